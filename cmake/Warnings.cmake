@@ -1,0 +1,14 @@
+# Warnings are errors in our own code; third-party headers are included as system headers.
+function(refract_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wshadow=local -Wnon-virtual-dtor)
+endfunction()
+
+# Behaviours and components join the class-name registry from static initialisers, which a
+# linker drops from a plain archive when nothing refers to the object file: executables take
+# the whole archive.
+function(refract_link target)
+  add_dependencies(${target} refract_game refract_engine)
+  target_link_libraries(${target} PRIVATE
+    -Wl,--whole-archive $<TARGET_FILE:refract_game> $<TARGET_FILE:refract_engine> -Wl,--no-whole-archive
+    refract_game refract_engine)
+endfunction()
