@@ -1,0 +1,117 @@
+#include "Manager/Setting/SettingReader.h"
+
+#include <stdexcept>
+#include <string_view>
+
+namespace {
+
+class Cursor {
+public:
+    explicit Cursor(std::span<const std::uint8_t> bytes) : m_Bytes(bytes) {}
+
+    std::size_t Offset() const { return m_Offset; }
+    std::size_t Remaining() const { return m_Bytes.size() - m_Offset; }
+
+    std::int32_t ReadInt32()
+    {
+        if (Remaining() < 4)
+            throw std::runtime_error("The file ends inside the entry count (" + std::to_string(m_Bytes.size()) +
+                                     " bytes long).");
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(m_Bytes[m_Offset + i]) << (8 * i);
+        m_Offset += 4;
+        return static_cast<std::int32_t>(value);
+    }
+
+    std::uint32_t ReadLength()
+    {
+        const std::size_t start = m_Offset;
+        std::uint32_t value = 0;
+        for (int i = 0; i < 5; ++i) {
+            if (Remaining() == 0)
+                throw std::runtime_error("The file ends inside the string length at offset " + std::to_string(start) +
+                                         ".");
+            const std::uint8_t byte = m_Bytes[m_Offset++];
+            if (i == 4 && byte > 0x0F)
+                throw std::runtime_error("The string length at offset " + std::to_string(start) +
+                                         " does not fit in 32 bits.");
+            value |= static_cast<std::uint32_t>(byte & 0x7F) << (7 * i);
+            if ((byte & 0x80) == 0) return value;
+        }
+        throw std::runtime_error("The string length at offset " + std::to_string(start) +
+                                 " is longer than 5 bytes.");
+    }
+
+    std::string ReadString()
+    {
+        const std::uint32_t length = ReadLength();
+        if (length > Remaining())
+            throw std::runtime_error("The string at offset " + std::to_string(m_Offset) + " claims " +
+                                     std::to_string(length) + " bytes, but only " + std::to_string(Remaining()) +
+                                     " remain.");
+        std::string_view text(reinterpret_cast<const char*>(m_Bytes.data() + m_Offset), length);
+        if (!IsUtf8(text))
+            throw std::runtime_error("The string at offset " + std::to_string(m_Offset) + " is not valid UTF-8.");
+        m_Offset += length;
+        return std::string(text);
+    }
+
+private:
+    // Well-formed UTF-8 only: no overlong forms, no surrogates, nothing above U+10FFFF.
+    static bool IsUtf8(std::string_view text)
+    {
+        std::size_t i = 0;
+        while (i < text.size()) {
+            const auto lead = static_cast<std::uint8_t>(text[i]);
+            if (lead < 0x80) {
+                ++i;
+                continue;
+            }
+            int extra = 0;
+            std::uint8_t low = 0x80, high = 0xBF;  // range of the second byte
+            if (lead >= 0xC2 && lead <= 0xDF) {
+                extra = 1;
+            } else if (lead >= 0xE0 && lead <= 0xEF) {
+                extra = 2;
+                if (lead == 0xE0) low = 0xA0;
+                if (lead == 0xED) high = 0x9F;
+            } else if (lead >= 0xF0 && lead <= 0xF4) {
+                extra = 3;
+                if (lead == 0xF0) low = 0x90;
+                if (lead == 0xF4) high = 0x8F;
+            } else {
+                return false;
+            }
+            if (text.size() - i <= static_cast<std::size_t>(extra)) return false;
+            for (int k = 1; k <= extra; ++k) {
+                const auto byte = static_cast<std::uint8_t>(text[i + k]);
+                const std::uint8_t lo = k == 1 ? low : 0x80;
+                const std::uint8_t hi = k == 1 ? high : 0xBF;
+                if (byte < lo || byte > hi) return false;
+            }
+            i += 1 + extra;
+        }
+        return true;
+    }
+
+    std::span<const std::uint8_t> m_Bytes;
+    std::size_t m_Offset = 0;
+};
+
+} // namespace
+
+void SettingReader::Read(std::span<const std::uint8_t> bytes, const EntryHandler& onEntry)
+{
+    Cursor cursor(bytes);
+    const std::int32_t count = cursor.ReadInt32();
+    for (std::int32_t i = 0; i < count; ++i) {
+        // Each entry takes at least two bytes; the loop stops at the end of the bytes, whatever
+        // the count promised.
+        if (cursor.Remaining() == 0)
+            throw std::runtime_error("The file holds " + std::to_string(i) + " of the " + std::to_string(count) +
+                                     " entries it announces.");
+        std::string key = cursor.ReadString();
+        std::string value = cursor.ReadString();
+        onEntry(std::move(key), std::move(value));
+    }
+}
