@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> g_Calls;
+
+class Probe : public Behaviour {
+    REFRACT_COMPONENT("Test.Probe")
+public:
+    std::string tag = "p";
+    void Awake() override { g_Calls.push_back(tag + ".Awake"); }
+    void OnEnable() override { g_Calls.push_back(tag + ".OnEnable"); }
+    void Start() override { g_Calls.push_back(tag + ".Start"); }
+    void FixedUpdate() override { ++fixedSteps; }
+    void Update() override { g_Calls.push_back(tag + ".Update"); }
+    void OnDisable() override { g_Calls.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { g_Calls.push_back(tag + ".OnDestroy"); }
+    int fixedSteps = 0;
+};
+REFRACT_REGISTER_COMPONENT(Probe)
+
+Probe* AddProbe(GameObject* go, const std::string& tag)
+{
+    // Tag first so the creation callbacks carry it: add to an inactive holder, then activate.
+    const bool was = go->ActiveSelf();
+    go->SetActive(false);
+    Probe* p = go->AddComponent<Probe>();
+    p->tag = tag;
+    go->SetActive(was);
+    return p;
+}
+} // namespace
+
+TEST(Scene, LifecycleOrderAcrossFrames)
+{
+    g_Calls.clear();
+    Scene scene;
+    GameObject* go = scene.CreateGameObject("A");
+    AddProbe(go, "a");
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    g_Calls.clear();
+    scene.Frame(0.01f);
+    scene.Frame(0.01f);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"a.Start", "a.Update", "a.Update"}));
+}
+
+TEST(Scene, DestroyIsDeferredToTheEndOfTheFrameAndTakesChildren)
+{
+    g_Calls.clear();
+    Scene scene;
+    GameObject* parent = scene.CreateGameObject("Parent");
+    GameObject* child = scene.CreateGameObject("Child", &parent->GetTransform());
+    Probe* probe = AddProbe(child, "c");
+    Handle<GameObject> hParent(parent);
+    Handle<GameObject> hChild(child);
+    Handle<Probe> hProbe(probe);
+    scene.Frame(0.01f);
+    scene.Destroy(parent);
+    // Still there until the frame ends.
+    EXPECT_TRUE(hChild);
+    EXPECT_TRUE(hProbe);
+    g_Calls.clear();
+    scene.Frame(0.01f);
+    EXPECT_FALSE(hParent);
+    EXPECT_FALSE(hChild);
+    EXPECT_FALSE(hProbe);
+    // It still runs the frame it was destroyed in, then goes.
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"c.Update", "c.OnDisable", "c.OnDestroy"}));
+}
+
+TEST(Scene, ActivationCascadesAndAwakeWaitsForFirstActivation)
+{
+    g_Calls.clear();
+    Scene scene;
+    GameObject* root = scene.CreateGameObject("Root");
+    root->SetActive(false);
+    GameObject* child = scene.CreateGameObject("Child", &root->GetTransform());
+    Probe* p = child->AddComponent<Probe>();
+    p->tag = "c";
+    EXPECT_TRUE(g_Calls.empty());
+    EXPECT_TRUE(child->ActiveSelf());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    root->SetActive(true);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    g_Calls.clear();
+    root->SetActive(false);
+    root->SetActive(true);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"}));
+    // Moving under an inactive parent deactivates in the hierarchy.
+    GameObject* off = scene.CreateGameObject("Off");
+    off->SetActive(false);
+    g_Calls.clear();
+    child->GetTransform().SetParent(&off->GetTransform());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"c.OnDisable"}));
+}
+
+TEST(Scene, FindObjectOfTypeSkipsInactiveAndAddByName)
+{
+    Scene scene;
+    GameObject* a = scene.CreateGameObject("A");
+    a->SetActive(false);
+    a->AddComponent<Probe>();
+    GameObject* b = scene.CreateGameObject("B");
+    Component* added = b->AddComponent("Test.Probe");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->ClassName(), "Test.Probe");
+    EXPECT_EQ(scene.FindObjectOfType<Probe>(), added);
+    EXPECT_EQ(b->AddComponent("No.Such"), nullptr);
+    EXPECT_EQ(scene.Find("B"), b);
+}
+
+TEST(Scene, FixedStepsFollowTheTimeScale)
+{
+    struct Case {
+        float scale;
+        float frame;
+        int frames;
+        int expectedSteps;
+    };
+    const Case cases[] = {
+        {0.0f, 0.02f, 50, 0},  {1.0f, 0.02f, 50, 50}, {2.0f, 0.02f, 50, 100},
+        {3.0f, 0.02f, 50, 150}, {1.0f, 1.0f / 60.0f, 60, 50},
+        // One frame of 5 s would hold 250 steps; the cap keeps it to 16.
+        {1.0f, 5.0f, 1, Time::MaxFixedStepsPerFrame},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        Probe* p = scene.CreateGameObject("P")->AddComponent<Probe>();
+        scene.GetTime().SetTimeScale(c.scale);
+        for (int i = 0; i < c.frames; ++i) scene.Frame(c.frame);
+        EXPECT_EQ(p->fixedSteps, c.expectedSteps) << "scale " << c.scale << " frame " << c.frame;
+    }
+}
+
+TEST(Transform, WorldPlacementThroughParents)
+{
+    Scene scene;
+    GameObject* parent = scene.CreateGameObject("P");
+    parent->GetTransform().SetLocalPosition({10, 0, 0});
+    parent->GetTransform().SetLocalRotation(90);
+    parent->GetTransform().SetLocalScale({2, 2, 1});
+    GameObject* child = scene.CreateGameObject("C", &parent->GetTransform());
+    child->GetTransform().SetLocalPosition({1, 0, 0});
+    Vec3 p = child->GetTransform().Position();
+    EXPECT_NEAR(p.x, 10.0f, 1e-5f);
+    EXPECT_NEAR(p.y, 2.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(child->GetTransform().Rotation(), 90.0f);
+    // Keeping the world placement when re-parenting to the root.
+    child->GetTransform().SetParent(nullptr, true);
+    EXPECT_NEAR(child->GetTransform().LocalPosition().y, 2.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(child->GetTransform().LocalRotation(), 90.0f);
+    EXPECT_FLOAT_EQ(child->GetTransform().LocalScale().x, 2.0f);
+    // Without keeping it, the local values stay.
+    child->GetTransform().SetParent(&parent->GetTransform(), false);
+    EXPECT_FLOAT_EQ(child->GetTransform().LocalPosition().y, 2.0f);
+    // A parent cannot move into its own subtree.
+    EXPECT_FALSE(parent->GetTransform().SetParent(&child->GetTransform()));
+}
