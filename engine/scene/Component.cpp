@@ -18,6 +18,8 @@ void Component::SetEnabled(bool enabled)
     if (m_GameObject != nullptr && !m_GameObject->m_Building) m_GameObject->RefreshComponent(*this);
 }
 
+RoutineId Behaviour::StartRoutine(Routine routine) { return GetScene().Routines().Start(*this, std::move(routine)); }
+void Behaviour::StopRoutine(RoutineId id) { GetScene().Routines().Stop(id); }
 void Behaviour::StopAllRoutines() { GetScene().Routines().StopAll(*this); }
 
 } // namespace engine

@@ -20,6 +20,7 @@
 
 #include "engine/scene/Fields.h"
 #include "engine/scene/Object.h"
+#include "engine/time/Routine.h"
 
 namespace engine {
 
@@ -100,6 +101,8 @@ protected:
 
 public:
     // Timed routines hosted by this behaviour (see engine/time/Routine.h).
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
     void StopAllRoutines();
 };
 
