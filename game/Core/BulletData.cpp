@@ -1,0 +1,60 @@
+#include "Core/BulletData.h"
+
+#include <algorithm>
+
+namespace Core {
+
+std::int32_t BulletData::FinalDamage() const
+{
+    std::int64_t damage = static_cast<std::int64_t>(Damage) - 2 * static_cast<std::int64_t>(PiercingCounter);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(damage, 0, INT32_MAX));
+}
+
+void BulletData::SetSpeedDir(engine::Vec2 dir)
+{
+    float length = dir.Length();
+    if (length <= 1e-5f) {
+        Speed = {};
+        return;
+    }
+    Speed = dir / length * Speed.Length();
+}
+
+void BulletData::CopyFrom(const BulletData& source)
+{
+    if (&source == this) return;
+    Speed = source.Speed;
+    Acceleration = source.Acceleration;
+    Damage = source.Damage;
+    ActiveTime = source.ActiveTime;
+    Scale = source.Scale;
+    Bounce = source.Bounce;
+    Color = source.Color;
+    Track = source.Track != nullptr ? source.Track->Clone() : nullptr;
+    Piercing = source.Piercing;
+    BulletId = source.BulletId;
+    SerialId = 0;
+    ActiveTimer = source.ActiveTimer;
+    BounceCounter = source.BounceCounter;
+    PiercingCounter = source.PiercingCounter;
+}
+
+void BulletData::Clear()
+{
+    Speed = {};
+    Acceleration = {};
+    Damage = 0;
+    ActiveTime = 0.0f;
+    Scale = {1.0f, 1.0f};
+    Bounce = 0;
+    Color = engine::Rgba::White();
+    Track.reset();
+    Piercing = 0;
+    BulletId = 0;
+    SerialId = 0;
+    ActiveTimer = 0.0f;
+    BounceCounter = 0;
+    PiercingCounter = 0;
+}
+
+} // namespace Core

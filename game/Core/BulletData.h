@@ -1,0 +1,54 @@
+// The numbers of one bullet flight: a pooled record (the reference pool calls Clear on
+// release), filled by launchers from their catalogue template and changed by modifiers.
+//
+// The record owns its track. Copies never share a track: CopyFrom gives the copy a fresh,
+// unbound track of the source's kind, which the bullet binds when it is shown.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "Core/Track.h"
+#include "Manager/ReferencePool/IReference.h"
+#include "engine/core/Vec.h"
+
+namespace Core {
+
+class BulletData : public IReference {
+public:
+    BulletData() = default;
+    BulletData(const BulletData&) = delete;
+    BulletData& operator=(const BulletData&) = delete;
+
+    engine::Vec2 Speed{};
+    engine::Vec2 Acceleration{};
+    std::int32_t Damage = 0;
+    float ActiveTime = 0.0f;
+    engine::Vec2 Scale{1.0f, 1.0f};
+    std::int32_t Bounce = 0;
+    engine::Rgba Color = engine::Rgba::White();
+    std::unique_ptr<Core::Track> Track;
+    std::int32_t Piercing = 0;
+    // Run-time state, never read from or written to the catalogue.
+    std::int32_t BulletId = 0;
+    std::int32_t SerialId = 0;
+    float ActiveTimer = 0.0f;
+    std::int32_t BounceCounter = 0;
+    std::int32_t PiercingCounter = 0;
+
+    bool CanBounce() const { return BounceCounter < Bounce; }
+    bool CanPiercing() const { return PiercingCounter < Piercing; }
+    // Damage minus 2 per enemy already pierced, never below 0.
+    std::int32_t FinalDamage() const;
+
+    // Keeps the speed's length and turns it to `dir`; a dir of length 0.00001 or less stops it.
+    void SetSpeedDir(engine::Vec2 dir);
+
+    // Copies every field of `source` except SerialId (0 here) and Track (a new default track
+    // of the source's kind, or none). The record a clone is taken into comes from the pool.
+    void CopyFrom(const BulletData& source);
+
+    void Clear() override;
+};
+
+} // namespace Core

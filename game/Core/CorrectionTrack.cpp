@@ -1,0 +1,19 @@
+#include "Core/CorrectionTrack.h"
+
+#include <cmath>
+
+#include "Core/Extension.h"
+
+namespace Core {
+
+void CorrectionTrack::OnInit(const BulletData& bullet)
+{
+    Track::OnInit(bullet);
+    float h = m_InitialDegree;
+    int k = static_cast<int>(h / 45.0f);
+    // A heading exactly between two directions goes to the one nearer to 0.
+    if (std::fabs(std::fmod(h, 45.0f)) > 22.5f) k += h > 0.0f ? 1 : -1;
+    m_Direction = Extension::DegreeToVector2(45.0f * static_cast<float>(k));
+}
+
+} // namespace Core

@@ -1,0 +1,55 @@
+// A bullet's trajectory controller. The bullet advances its track on every fixed step and then
+// flies along `Direction`, keeping its own speed.
+//
+// A track is bound to the flight record of exactly one bullet (`OnInit`), reads that record's
+// current speed when it updates, and is never shared or reused. Kinds carry no configurable
+// data: `Clone` gives a fresh, unbound track of the same kind with its default parameters,
+// which is how launchers' templates and modifiers hand tracks to bullets.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "engine/core/Vec.h"
+
+namespace Core {
+
+class BulletData;
+
+class Track {
+public:
+    virtual ~Track() = default;
+
+    // Binds the track to a bullet's flight record; the initial degree becomes the heading of
+    // its speed (0 for a speed of length 0.00001 or less).
+    virtual void OnInit(const BulletData& bullet);
+    // Every kind adds dt to the elapsed time first.
+    virtual void OnUpdate(float dt);
+
+    engine::Vec2 Direction() const { return m_Direction; }
+    void SetInitialDegree(float degree) { m_InitialDegree = degree; }
+    float InitialDegree() const { return m_InitialDegree; }
+    bool IsBound() const { return m_Bullet != nullptr; }
+
+    virtual std::unique_ptr<Track> Clone() const = 0;
+    // "Core.<Kind>, GameScripts", as the catalogue tags it.
+    virtual std::string_view TypeTag() const = 0;
+
+    // A new default track for an allow-listed tag, or nullptr for any other text.
+    static std::unique_ptr<Track> Create(std::string_view typeTag);
+
+protected:
+    Track() = default;
+    Track(const Track&) = default;
+    Track& operator=(const Track&) = default;
+
+    // Length of the bound bullet's speed; 0 while unbound.
+    float BulletSpeed() const;
+
+    const BulletData* m_Bullet = nullptr;
+    float m_ElapsedTime = 0.0f;
+    engine::Vec2 m_Direction{};
+    float m_InitialDegree = 0.0f;
+};
+
+} // namespace Core
