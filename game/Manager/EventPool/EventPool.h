@@ -25,6 +25,7 @@
 #include "Manager/EventPool/BaseEventArgs.h"
 #include "Manager/ReferencePool/ReferencePool.h"
 #include "Manager/ReferencePool/RingQueue.h"
+#include "Manager/ReferencePool/SpinLock.h"
 
 #include "engine/core/Delegate.h"
 
@@ -68,7 +69,7 @@ public:
     void Subscrible(int id, EventHandler handler)
     {
         if (!handler) throw std::invalid_argument("EventHandler is invalid.");
-        std::lock_guard<std::mutex> lock(m_HandlersLock);
+        std::lock_guard<SpinLock> lock(m_HandlersLock);
         std::shared_ptr<const HandlerList>& slot = m_Handlers[id];
         auto list = slot ? std::make_shared<HandlerList>(*slot) : std::make_shared<HandlerList>();
         list->push_back(handler);
@@ -78,7 +79,7 @@ public:
     void Unsubscrible(int id, EventHandler handler)
     {
         if (!handler) throw std::invalid_argument("EventHandler is invalid.");
-        std::lock_guard<std::mutex> lock(m_HandlersLock);
+        std::lock_guard<SpinLock> lock(m_HandlersLock);
         auto found = m_Handlers.find(id);
         if (found == m_Handlers.end() || !found->second) return;
         const HandlerList& current = *found->second;
@@ -97,7 +98,7 @@ public:
     {
         if (!e) throw std::invalid_argument("EventArgs is invalid.");
         auto wrapper = Event::Create(sender, std::move(e));
-        std::lock_guard<std::mutex> lock(m_EventsLock);
+        std::lock_guard<SpinLock> lock(m_EventsLock);
         m_Events.Push(std::move(wrapper));
     }
 
@@ -113,7 +114,7 @@ public:
         for (;;) {
             std::unique_ptr<Event> wrapper;
             {
-                std::lock_guard<std::mutex> lock(m_EventsLock);
+                std::lock_guard<SpinLock> lock(m_EventsLock);
                 if (m_Events.Empty()) return;
                 wrapper = m_Events.Pop();
             }
@@ -125,7 +126,7 @@ public:
     // Events fired and not yet delivered.
     std::size_t Count() const
     {
-        std::lock_guard<std::mutex> lock(m_EventsLock);
+        std::lock_guard<SpinLock> lock(m_EventsLock);
         return m_Events.Count();
     }
 
@@ -137,7 +138,7 @@ private:
     {
         std::shared_ptr<const HandlerList> list;
         {
-            std::lock_guard<std::mutex> lock(m_HandlersLock);
+            std::lock_guard<SpinLock> lock(m_HandlersLock);
             auto found = m_Handlers.find(e->Id());
             if (found != m_Handlers.end()) list = found->second;
         }
@@ -146,8 +147,8 @@ private:
         ReferencePool::Release(std::move(e));
     }
 
-    mutable std::mutex m_HandlersLock;
+    mutable SpinLock m_HandlersLock;
     std::unordered_map<int, std::shared_ptr<const HandlerList>> m_Handlers;
-    mutable std::mutex m_EventsLock;
+    mutable SpinLock m_EventsLock;
     RingQueue<std::unique_ptr<Event>> m_Events;
 };

@@ -23,6 +23,7 @@
 
 #include "Manager/ReferencePool/IReference.h"
 #include "Manager/ReferencePool/RingQueue.h"
+#include "Manager/ReferencePool/SpinLock.h"
 
 #include <atomic>
 #include <memory>
@@ -95,7 +96,7 @@ private:
         std::unique_ptr<T> Acquire()
         {
             if (typeid(T) != m_ReferenceType) throw std::invalid_argument("Type is invalid.");
-            std::lock_guard<std::mutex> lock(m_Lock);
+            std::lock_guard<SpinLock> lock(m_Lock);
             ++m_UsingCount;
             ++m_AcquireCount;
             if (!m_References.Empty())
@@ -112,7 +113,7 @@ private:
     private:
         RingQueue<std::unique_ptr<IReference>> m_References;
         const std::type_info& m_ReferenceType;
-        std::mutex m_Lock;
+        SpinLock m_Lock;
         // Counted under the queue's lock: no behaviour reads them, but they must not race.
         int m_AddCount = 0;
         int m_RemoveCount = 0;
@@ -133,6 +134,9 @@ private:
     // type are compile-time checks in C++.
     static void CheckType(const std::type_info* type);
     static ReferenceCollection& GetReferenceCollection(const std::type_info* type);
+    // GetReferenceCollection behind a small per-thread cache, for releases, which know the
+    // record's type only at run time.
+    static ReferenceCollection& FindReferenceCollection(const std::type_info& type);
 
     static std::atomic<bool> s_EnableStrictCheck;
 };

@@ -1,0 +1,65 @@
+// The application services on their hot paths: the reference pool's acquire and release, the
+// event pool's fire and dispatch at 10,000 events per frame, and the object pools' spawn and
+// unspawn. Each reports the heap allocations it made once warm as the counter
+// "allocs_per_frame" (or per iteration), which must stay 0.
+#include <benchmark/benchmark.h>
+
+#include "support/AllocationCounter.h"
+
+#include "EventArgs/DamageEventArgs.h"
+#include "EventArgs/EnemyDeadEventArgs.h"
+#include "Manager/EventPool/EventPool.h"
+#include "Manager/ReferencePool/ReferencePool.h"
+
+#include <cstdint>
+
+namespace {
+
+void ReferencePoolAcquireRelease(benchmark::State& state)
+{
+    // Warm: the queue already holds a record.
+    ReferencePool::Release(ReferencePool::Acquire<DamageEventArgs>());
+    bench::AllocationScope allocations;
+    for (auto _ : state) {
+        auto record = ReferencePool::Acquire<DamageEventArgs>();
+        record->Damage = 1;
+        benchmark::DoNotOptimize(record.get());
+        ReferencePool::Release(std::move(record));
+    }
+    const auto allocated = static_cast<double>(allocations.Count());
+    state.counters["allocs_per_iteration"] = benchmark::Counter(allocated / static_cast<double>(state.iterations()));
+}
+BENCHMARK(ReferencePoolAcquireRelease);
+
+struct Subscriber {
+    std::int64_t Total = 0;
+    void OnDamage(EventSender, const BaseEventArgs& e) { Total += static_cast<const DamageEventArgs&>(e).Damage; }
+};
+
+void EventFireAndDispatch(benchmark::State& state)
+{
+    constexpr int EventsPerFrame = 10000;
+    using Pool = EventPool<BaseEventArgs>;
+    Pool pool;
+    Subscriber first, second;
+    pool.Subscrible(DamageEventArgs::EventId, Pool::EventHandler::Bind<&Subscriber::OnDamage>(&first));
+    pool.Subscrible(DamageEventArgs::EventId, Pool::EventHandler::Bind<&Subscriber::OnDamage>(&second));
+    const int sender = 0;
+    auto frame = [&] {
+        for (int i = 0; i < EventsPerFrame; ++i) pool.Fire(&sender, DamageEventArgs::Create(i & 7, {1.0f, 2.0f, 0.0f}));
+        pool.Update();
+    };
+    frame();  // warm: records, wrappers and the queue reach their frame size
+
+    bench::AllocationScope allocations;
+    for (auto _ : state) frame();
+    const auto allocated = static_cast<double>(allocations.Count());  // before the counters map allocates
+    benchmark::DoNotOptimize(first.Total + second.Total);
+    state.SetItemsProcessed(state.iterations() * EventsPerFrame);
+    state.counters["ns_per_event"] = benchmark::Counter(static_cast<double>(state.iterations() * EventsPerFrame),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] = benchmark::Counter(allocated / static_cast<double>(state.iterations()));
+}
+BENCHMARK(EventFireAndDispatch)->Unit(benchmark::kMicrosecond);
+
+} // namespace
