@@ -1,4 +1,5 @@
-// A first-in first-out queue on one growing ring buffer.
+// A first-in first-out queue on one growing ring buffer (it can also give up its newest
+// element, for owners that reuse the oldest and discard the newest).
 //
 // Unlike std::deque it never gives memory back and never asks for more once it has held its
 // largest length, so pushing and popping in steady state allocate nothing. Not thread-safe:
@@ -31,6 +32,19 @@ public:
         --m_Count;
         return value;
     }
+
+    // Precondition: not empty.
+    T PopBack()
+    {
+        const std::size_t last = (m_Head + m_Count - 1) % m_Slots.size();
+        T value = std::move(m_Slots[last]);
+        m_Slots[last] = T();
+        --m_Count;
+        return value;
+    }
+
+    // The i-th element from the front.
+    const T& operator[](std::size_t i) const { return m_Slots[(m_Head + i) % m_Slots.size()]; }
 
     template <class Predicate>
     bool Any(Predicate predicate) const

@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <system_error>
 
+REFRACT_REGISTER_COMPONENT(SettingManager)
+
 namespace {
 
 constexpr std::string_view DefaultVolume = "0.8";

@@ -10,7 +10,12 @@
 // Getters of a missing key log "Setting <key> is not exist." and return the empty value; a
 // present value that does not parse as the asked type throws `std::invalid_argument`. Numbers
 // are read and written with a decimal point whatever the process locale.
+//
+// A behaviour found in the scene ("SettingManager"); it works on its own as well.
 #pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 
 #include <filesystem>
 #include <optional>
@@ -20,10 +25,13 @@
 #include <utility>
 #include <vector>
 
-class SettingManager {
+class SettingManager : public engine::Behaviour {
+    REFRACT_COMPONENT("SettingManager")
+
 public:
     using Entries = std::vector<std::pair<std::string, std::string>>;
 
+    // Takes the file's place from the persistent data folder as it is now.
     SettingManager();
 
     void LoadDefault();
