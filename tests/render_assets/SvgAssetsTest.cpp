@@ -55,11 +55,13 @@ struct PixelStats {
     std::size_t Visible = 0; // alpha > 0
     std::size_t Total = 0;
     std::uint8_t BrightestOpaque = 0; // the largest min(r, g, b) over opaque pixels
+    double MeanOpaqueLevel = 0; // the mean min(r, g, b) over opaque pixels
 };
 
 PixelStats Measure(SDL_Surface* s)
 {
     PixelStats stats;
+    double levelSum = 0;
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
@@ -69,11 +71,14 @@ PixelStats Measure(SDL_Surface* s)
             if (p[3] > 0) ++stats.Visible;
             if (p[3] >= 250) {
                 ++stats.Opaque;
-                stats.BrightestOpaque = std::max(stats.BrightestOpaque, std::min({p[0], p[1], p[2]}));
+                const std::uint8_t level = std::min({p[0], p[1], p[2]});
+                stats.BrightestOpaque = std::max(stats.BrightestOpaque, level);
+                levelSum += level;
             }
         }
     }
     SDL_UnlockSurface(s);
+    if (stats.Opaque > 0) stats.MeanOpaqueLevel = levelSum / static_cast<double>(stats.Opaque);
     return stats;
 }
 
@@ -140,13 +145,15 @@ INSTANTIATE_TEST_SUITE_P(Sprites, TintedSprite,
         "Bullet/bart", "Bullet/arrow", "Bullet/bullet_small", "Bullet/cross"),
     TestName);
 
-// Neighbouring ground tiles touch; a tile that leaves gaps shows the clear colour as a grid.
-TEST(SvgAssets, GroundCoversItsTile)
+// Neighbouring ground tiles touch; a tile that leaves gaps shows the clear colour as a grid. The
+// tile colours come from the tint alone, so its bevel may only be a faint grey.
+TEST(SvgAssets, GroundCoversItsTileInNearWhite)
 {
     SurfacePtr surface = LoadRgba(kSpriteRoot / "Misc" / "ground.svg");
     ASSERT_TRUE(surface) << IMG_GetError();
     const PixelStats stats = Measure(surface.get());
     EXPECT_GE(static_cast<double>(stats.Opaque) / static_cast<double>(stats.Total), 0.98);
+    EXPECT_GE(stats.MeanOpaqueLevel, 240.0);
 }
 
 // Frames are drawn around a building's body: an opaque centre would hide it.
