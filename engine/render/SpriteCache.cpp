@@ -1,0 +1,45 @@
+#include "engine/render/SpriteCache.h"
+
+#include <filesystem>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/resources/ResourceStore.h"
+
+namespace engine {
+
+namespace {
+std::map<std::string, SpritePtr, std::less<>>& Entries()
+{
+    static std::map<std::string, SpritePtr, std::less<>> s_Entries;
+    return s_Entries;
+}
+} // namespace
+
+SpritePtr SpriteCache::Load(std::string_view path)
+{
+    SpritePtr sprite = TryLoad(path);
+    if (!sprite) Log::Error("Sprite '" + std::string(path) + "' is missing or unreadable.");
+    return sprite;
+}
+
+SpritePtr SpriteCache::TryLoad(std::string_view path) { return TryLoad(ResourceStore::Shared(), path); }
+
+SpritePtr SpriteCache::TryLoad(const ResourceStore& store, std::string_view path)
+{
+    auto file = store.Resolve(path, {".svg", ".png"});
+    if (!file) return nullptr;
+    const std::string key = file->string();
+    auto& entries = Entries();
+    if (auto it = entries.find(key); it != entries.end()) return it->second;
+    auto bytes = Files::ReadBytes(*file);
+    if (!bytes) return nullptr;
+    const Sprite::Kind kind = file->extension() == ".svg" ? Sprite::Kind::Svg : Sprite::Kind::Png;
+    SpritePtr sprite = Sprite::FromBytes(std::string(path), kind, std::move(*bytes));
+    if (sprite) entries.emplace(key, sprite);
+    return sprite;
+}
+
+void SpriteCache::Clear() { Entries().clear(); }
+
+} // namespace engine
