@@ -13,12 +13,14 @@ void PathFind::SetTilemap(const Core::Tilemap& tilemap)
     m_Paths.assign(count, Unreached);
     m_Directions.assign(count, Core::Direction::None);
     m_Destinations.clear();
+    m_MaxWeight = 0;
     const std::vector<Core::Tile>& tiles = tilemap.GetTiles();
     for (std::size_t i = 0; i < count; ++i) {
         const Core::Tile& tile = tiles[i];
         if (tile.ConentType() == Core::TileContentType::Destination) m_Destinations.push_back(static_cast<std::int32_t>(i));
         if (tile.ConentType() == Core::TileContentType::Road) m_Weights[i] = RoadWeight;
         else if (tile.Building != nullptr && tile.BuildingEntry != nullptr && tile.BuildingEntry->Uncrossable) m_Weights[i] = UncrossableWeight;
+        m_MaxWeight = std::max(m_MaxWeight, m_Weights[i]);
     }
 }
 
@@ -30,69 +32,100 @@ void PathFind::SetCanPass(std::int32_t x, std::int32_t y, bool canPass)
 
 void PathFind::Find()
 {
-    std::fill(m_Paths.begin(), m_Paths.end(), Unreached);
-    std::fill(m_Directions.begin(), m_Directions.end(), Core::Direction::None);
+    const std::int32_t width = m_Width;
+    const std::int32_t count = m_Width * m_Height;
 
-    std::int32_t maxWeight = 0;
-    for (std::int32_t w : m_Weights) maxWeight = std::max(maxWeight, w);
-    // Pending costs always lie within [current, current + maxWeight], so this many buckets
-    // tell them apart.
-    std::size_t ringSize = static_cast<std::size_t>(maxWeight) + 1;
+    // The search reads one byte per tile: its weight, or a flag for "reached" (the step is
+    // fixed) or "never entered". Keeping the hot data this small is what keeps large grids in
+    // cache; paths are written once per reached tile and directions in a final pass.
+    static_assert(UncrossableWeight < 0x40, "weights must fit the state byte");
+    constexpr std::uint8_t Reached = 0x80;
+    constexpr std::uint8_t Blocked = 0x40;
+    m_State.resize(static_cast<std::size_t>(count));
+    std::uint8_t* state = m_State.data();
+    const std::int32_t* weights = m_Weights.data();
+    for (std::int32_t n = 0; n < count; ++n) state[n] = weights[n] < 0 ? Blocked : static_cast<std::uint8_t>(weights[n]);
+
+    // Pending costs always lie within [current, current + largest weight], so this many
+    // buckets tell them apart.
+    std::size_t ringSize = static_cast<std::size_t>(m_MaxWeight) + 1;
     if (m_Buckets.size() < ringSize) m_Buckets.resize(ringSize);
     for (auto& bucket : m_Buckets) bucket.clear();
 
+    // An open entry packs the tile index (high 32 bits), its column (bits 1..31) and the
+    // parity of x + y (bit 0). Neighbours differ by one step, so their parity is the flipped
+    // one, and with the column known no division is needed to place a tile.
+    auto pack = [](std::int32_t index, std::int32_t x, std::uint32_t parity) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(index)) << 32) | (static_cast<std::uint64_t>(x) << 1) | parity;
+    };
+
+    std::int32_t* paths = m_Paths.data();
     std::size_t pending = 0;
     for (std::int32_t d : m_Destinations) {
-        m_Buckets[0].push_back(d);
-        m_Paths[static_cast<std::size_t>(d)] = DestinationPath;
+        std::int32_t x = d % width;
+        std::int32_t y = d / width;
+        m_Buckets[0].push_back(pack(d, x, static_cast<std::uint32_t>(x + y) & 1u));
+        paths[d] = DestinationPath;
+        state[d] |= Reached;
         ++pending;
     }
 
-    const std::int32_t width = m_Width;
-    const std::int32_t height = m_Height;
-    std::int32_t* paths = m_Paths.data();
-    Core::Direction* directions = m_Directions.data();
-    const std::int32_t* weights = m_Weights.data();
-
     std::size_t slot = 0;
     while (pending > 0) {
-        std::vector<std::int32_t>& bucket = m_Buckets[slot];
+        std::vector<std::uint64_t>& bucket = m_Buckets[slot];
         // Zero-weight steps append to the bucket being drained; they come after every entry
         // of the same cost already in it, as in a list kept in order of arrival.
         for (std::size_t k = 0; k < bucket.size(); ++k) {
-            std::int32_t i = bucket[k];
+            std::uint64_t entry = bucket[k];
+            auto i = static_cast<std::int32_t>(entry >> 32);
+            auto x = static_cast<std::int32_t>((entry & 0xFFFFFFFFu) >> 1);
+            std::uint32_t nextParity = (static_cast<std::uint32_t>(entry) & 1u) ^ 1u;
             --pending;
-            std::int32_t y = i / width;
-            std::int32_t x = i - y * width;
-            auto visit = [&](const Dir& dir) {
-                std::int32_t nx = x + dir.dx;
-                std::int32_t ny = y + dir.dy;
-                if (nx < 0 || ny < 0 || nx >= width || ny >= height) return;
-                std::int32_t n = nx + ny * width;
-                if (paths[n] != Unreached) return;
-                std::int32_t w = weights[n];
-                if (w < 0) return;
+            auto visit = [&](std::int32_t n, std::int32_t nx) {
+                std::uint8_t s = state[n];
+                if ((s & (Reached | Blocked)) != 0) return;
+                state[n] = s | Reached;
                 paths[n] = i;
-                directions[n] = dir.direction;
-                std::size_t target = slot + static_cast<std::size_t>(w);
+                std::size_t target = slot + s;
                 if (target >= ringSize) target -= ringSize;
-                m_Buckets[target].push_back(n);
+                m_Buckets[target].push_back(pack(n, nx, nextParity));
                 ++pending;
             };
-            if (((x + y) & 1) != 0) {
-                visit(Dirs[0]);
-                visit(Dirs[1]);
-                visit(Dirs[2]);
-                visit(Dirs[3]);
+            auto north = [&] { if (i + width < count) visit(i + width, x); };
+            auto south = [&] { if (i >= width) visit(i - width, x); };
+            auto east = [&] { if (x + 1 < width) visit(i + 1, x + 1); };
+            auto west = [&] { if (x > 0) visit(i - 1, x - 1); };
+            if ((entry & 1u) != 0) {
+                north();
+                south();
+                east();
+                west();
             } else {
-                visit(Dirs[3]);
-                visit(Dirs[2]);
-                visit(Dirs[1]);
-                visit(Dirs[0]);
+                west();
+                east();
+                south();
+                north();
             }
         }
         bucket.clear();
         if (++slot == ringSize) slot = 0;
+    }
+
+    // Unreached tiles get their marker and every tile its direction in one sequential pass.
+    // The row step is tested first: on a grid one tile wide it is also 1.
+    Core::Direction* directions = m_Directions.data();
+    for (std::int32_t n = 0; n < count; ++n) {
+        Core::Direction direction = Core::Direction::None;
+        if ((state[n] & Reached) == 0) {
+            paths[n] = Unreached;
+        } else if (std::int32_t path = paths[n]; path >= 0) {
+            std::int32_t step = path - n;
+            if (step == width) direction = Dirs[1].direction;
+            else if (step == -width) direction = Dirs[0].direction;
+            else if (step == 1) direction = Dirs[3].direction;
+            else direction = Dirs[2].direction;
+        }
+        directions[n] = direction;
     }
 }
 

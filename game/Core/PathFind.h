@@ -78,6 +78,10 @@ private:
     std::vector<std::int32_t> m_Paths;
     std::vector<Core::Direction> m_Directions;
     std::vector<std::int32_t> m_Destinations;
+    // Largest weight SetTilemap stored; SetCanPass only ever lowers a weight.
+    std::int32_t m_MaxWeight = 0;
+    // Per-tile search state, kept between runs.
+    std::vector<std::uint8_t> m_State;
     // Ring of FIFO buckets, one per pending cost modulo (largest weight + 1).
-    std::vector<std::vector<std::int32_t>> m_Buckets;
+    std::vector<std::vector<std::uint64_t>> m_Buckets;
 };
