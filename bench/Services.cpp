@@ -9,9 +9,16 @@
 #include "EventArgs/DamageEventArgs.h"
 #include "EventArgs/EnemyDeadEventArgs.h"
 #include "Manager/EventPool/EventPool.h"
+#include "Manager/ObjectPool/ObjectPoolManager.h"
+#include "Manager/ObjectPool/SpawnPool.h"
 #include "Manager/ReferencePool/ReferencePool.h"
 
+#include "engine/resources/Template.h"
+#include "engine/scene/Scene.h"
+
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -61,5 +68,34 @@ void EventFireAndDispatch(benchmark::State& state)
     state.counters["allocs_per_frame"] = benchmark::Counter(allocated / static_cast<double>(state.iterations()));
 }
 BENCHMARK(EventFireAndDispatch)->Unit(benchmark::kMicrosecond);
+
+// A frame's worth of bullets: 100 spawned, then all returned, from a pool that has them idle.
+void PrefabPoolSpawnUnspawn(benchmark::State& state)
+{
+    constexpr int ClonesPerFrame = 100;
+    engine::Scene scene;
+    engine::GameObject* root = scene.CreateGameObject("ObjectPool");
+    for (const char* name : {"Bullet", "Enemy", "UIItem"})
+        scene.CreateGameObject(name, &root->GetTransform())->AddComponent<SpawnPool>();
+    ObjectPoolManager* manager = root->AddComponent<ObjectPoolManager>();
+    std::shared_ptr<const engine::Template> bullet = engine::Template::Parse("Bench/Bullet", R"({"Name": "Bullet"})");
+    std::vector<engine::GameObject*> live;
+    live.reserve(ClonesPerFrame);
+    auto frame = [&] {
+        for (int i = 0; i < ClonesPerFrame; ++i) live.push_back(manager->SpawnBullet(bullet));
+        for (engine::GameObject* clone : live) manager->Unspawn(clone);
+        live.clear();
+    };
+    frame();  // warm: the clones exist and are idle
+
+    bench::AllocationScope allocations;
+    for (auto _ : state) frame();
+    const auto allocated = static_cast<double>(allocations.Count());
+    state.SetItemsProcessed(state.iterations() * ClonesPerFrame);
+    state.counters["ns_per_spawn_unspawn"] = benchmark::Counter(static_cast<double>(state.iterations() * ClonesPerFrame),
+                                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] = benchmark::Counter(allocated / static_cast<double>(state.iterations()));
+}
+BENCHMARK(PrefabPoolSpawnUnspawn)->Unit(benchmark::kMicrosecond);
 
 } // namespace

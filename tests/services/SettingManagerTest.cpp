@@ -45,12 +45,10 @@ protected:
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     // Start-up as the game does it.
-    static SettingManager Started()
+    static void Start(SettingManager& m)
     {
-        SettingManager m;
         m.LoadDefault();
         m.Load();
-        return m;
     }
 
     std::filesystem::path m_Dir;
@@ -64,7 +62,8 @@ std::string Str(const std::string& s) { return std::string(1, char(s.size())) + 
 TEST_F(SettingManagerTest, WithoutAFileTheDefaultsAreInForce)
 {
     engine::LogCapture log;
-    SettingManager m = Started();
+    SettingManager m;
+    Start(m);
     EXPECT_EQ(m.FilePath(), File());
     EXPECT_EQ(m.GetEntries(), (Entries{{"SoundVolume", "0.8"}, {"MusicVolume", "0.8"}}));
     EXPECT_FLOAT_EQ(m.GetFloat(Constant::Setting::SoundVolume), 0.8f);
@@ -102,7 +101,8 @@ TEST_F(SettingManagerTest, SaveThenLoadRestoresTheSameMap)
 TEST_F(SettingManagerTest, AnUnknownKeyIsKeptAndWrittenBackAfterTheDefaults)
 {
     WriteFile(Count(2) + Str("Language") + Str("zh") + Str("SoundVolume") + Str("0.25"));
-    SettingManager m = Started();
+    SettingManager m;
+    Start(m);
     EXPECT_EQ(m.GetEntries(), (Entries{{"SoundVolume", "0.25"}, {"MusicVolume", "0.8"}, {"Language", "zh"}}));
     m.Save();
     EXPECT_EQ(ReadFile(), Count(3) + Str("SoundVolume") + Str("0.25") + Str("MusicVolume") + Str("0.8") +
@@ -154,7 +154,8 @@ TEST_P(MalformedSettings, StopsWithOneErrorAndKeepsTheEntriesBeforeTheFault)
 {
     WriteFile(GetParam().Bytes);
     engine::LogCapture log;
-    SettingManager m = Started();
+    SettingManager m;
+    Start(m);
     Entries expected{{"SoundVolume", "0.8"}, {"MusicVolume", "0.8"}};
     for (const auto& [key, value] : GetParam().Applied) {
         bool replaced = false;
@@ -196,7 +197,8 @@ TEST_F(SettingManagerTest, ANonPositiveCountReadsNoEntriesAndIsNoError)
     for (std::uint32_t count : {0u, 0xFFFFFFFFu}) {
         WriteFile(Count(count) + Str("SoundVolume") + Str("0.1"));
         engine::LogCapture log;
-        SettingManager m = Started();
+        SettingManager m;
+    Start(m);
         EXPECT_EQ(m.GetEntries(), (Entries{{"SoundVolume", "0.8"}, {"MusicVolume", "0.8"}}));
         EXPECT_EQ(log.Lines().size(), 0u);
     }

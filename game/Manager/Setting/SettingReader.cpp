@@ -32,14 +32,14 @@ public:
                 throw std::runtime_error("The file ends inside the string length at offset " + std::to_string(start) +
                                          ".");
             const std::uint8_t byte = m_Bytes[m_Offset++];
+            // A fifth byte above 0x0F either continues past 5 bytes or overflows 32 bits.
             if (i == 4 && byte > 0x0F)
                 throw std::runtime_error("The string length at offset " + std::to_string(start) +
-                                         " does not fit in 32 bits.");
+                                         " is longer than 5 bytes or does not fit in 32 bits.");
             value |= static_cast<std::uint32_t>(byte & 0x7F) << (7 * i);
             if ((byte & 0x80) == 0) return value;
         }
-        throw std::runtime_error("The string length at offset " + std::to_string(start) +
-                                 " is longer than 5 bytes.");
+        throw std::runtime_error("The string length at offset " + std::to_string(start) + " is malformed.");
     }
 
     std::string ReadString()
