@@ -1,0 +1,3 @@
+#include "Core/Building/Wall.h"
+
+REFRACT_REGISTER_COMPONENT(Core::Wall)

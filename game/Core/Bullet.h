@@ -1,0 +1,111 @@
+// A bullet: a pooled scene object that flies on its own. All its numbers live in its
+// BulletData record, which it owns from CreateBullet until HideBullet gives it back.
+//
+// Every fixed step it ages (past its lifetime it vanishes; a timer equal to the lifetime still
+// flies), follows its track if it has one (keeping its speed), accelerates, turns to its
+// heading and moves along it. Touching an enemy it queues a damage event and takes the
+// damage (its Damage minus 2 per enemy already pierced, capped by the enemy's hit points);
+// with piercing left it flies on, else it vanishes. Touching a wall with bounces left it casts
+// its collider along its facing, reflects its heading about the first surface normal found and
+// flies on; with none left it vanishes. When the cast finds no wall (the bullet already sits
+// deep inside it) it reflects about the normal of the side of the touched wall it is on.
+//
+// Serial ids count up for the life of the process. Contacts for a bullet hidden earlier in the
+// same step are ignored.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "Core/BulletData.h"
+#include "Core/HitRecord.h"
+#include "engine/core/Vec.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Handle.h"
+
+namespace engine {
+class Collider2D;
+class SpriteRenderer;
+class Transform;
+} // namespace engine
+
+namespace Core {
+
+class Track;
+
+class Bullet final : public engine::Behaviour {
+    REFRACT_COMPONENT("Core.Bullet")
+
+public:
+    static constexpr float m_SameTargetInterval = 0.3f;
+    static constexpr float MinScale = 0.5f;
+    static constexpr int HitSlots = 24;
+
+    // A cleared record from the reference pool, and a pooled copy of a record (serial id 0, a
+    // fresh track of the same kind).
+    static std::unique_ptr<BulletData> CreateData();
+    static std::unique_ptr<BulletData> CloneData(const BulletData& source);
+
+    // Turns the record's speed to zRotation (keeping its length) and shows the bullet there.
+    // Null, with the record released, when no bullet could be made (unknown bullet id, no pool).
+    static Bullet* CreateBullet(std::int32_t bulletId, engine::Vec3 position, float zRotation, std::unique_ptr<BulletData> data);
+    static Bullet* ShowBullet(std::int32_t bulletId, engine::Vec3 position, float rotation, std::unique_ptr<BulletData> data);
+    static void HideBullet(Bullet& bullet);
+
+    // Next serial id to be given; the number of bullets shown in this process so far.
+    static std::int32_t NextSerialId() { return s_SerialId; }
+
+    bool Hided() const { return m_Data == nullptr; }
+    std::int32_t BulletId() const { return m_Data != nullptr ? m_Data->BulletId : 0; }
+    std::int32_t SerialId() const { return m_Data != nullptr ? m_Data->SerialId : 0; }
+    engine::Vec2 Scale() const;
+    void SetScale(engine::Vec2 scale);
+
+    void OnInit();
+    void OnShow(std::unique_ptr<BulletData> data);
+    void OnHide();
+
+    void AddSpeed(engine::Vec2 v) { m_Data->Speed += v; }
+    void AddAcceleration(engine::Vec2 v) { m_Data->Acceleration += v; }
+    void AddDamage(std::int32_t n) { m_Data->Damage += n; }
+    void AddPiercing(std::int32_t n) { m_Data->Piercing += n; }
+    void AddBounce(std::int32_t n) { m_Data->Bounce += n; }
+    void AddActiveTime(float t) { m_Data->ActiveTime += t; }
+    // Hides the bullet when either scale component falls below MinScale.
+    void AddScale(engine::Vec2 v);
+    void SetTrack(std::unique_ptr<Track> track);
+    void SetColor(engine::Rgba color);
+
+    float GetSpeed() const { return m_Data->Speed.Length(); }
+    engine::Vec2 GetSpeedDir() const;
+    BulletData* GetBulletData() const { return m_Data.get(); }
+    const HitRecord* GetHitRecord() const { return m_HitRecord.get(); }
+    void AddHitRecord(std::int32_t id, float time);
+
+    engine::Collider2D* Collider() const { return m_Collider; }
+    engine::Vec3 Position() const;
+
+    void Awake() override { OnInit(); }
+    void FixedUpdate() override;
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
+
+    // A new heading after touching a wall: the facing reflected about the surface normal,
+    // scaled to unit length (zero when that is 0.00001 or shorter).
+    static engine::Vec2 Reflect(engine::Vec2 facing, engine::Vec2 normal);
+
+private:
+    void HitEnemy(engine::GameObject& other);
+    void HitWall(engine::Collider2D& wall);
+    void ApplyHeading();
+
+    std::unique_ptr<BulletData> m_Data;
+    engine::Transform* m_Trans = nullptr;
+    engine::Handle<engine::SpriteRenderer> m_Sprite;
+    engine::Collider2D* m_Collider = nullptr;
+    std::unique_ptr<HitRecord> m_HitRecord;
+
+    static std::int32_t s_SerialId;
+};
+
+} // namespace Core

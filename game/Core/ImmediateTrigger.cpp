@@ -1,0 +1,33 @@
+#include "Core/ImmediateTrigger.h"
+
+#include "Core/Bullet.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/scene/GameObject.h"
+
+REFRACT_REGISTER_COMPONENT(Core::ImmediateTrigger)
+
+namespace Core {
+
+void ImmediateTrigger::Awake() { m_Collider = GetGameObject().GetComponent<engine::Collider2D>(); }
+
+void ImmediateTrigger::AddExclude(const Bullet& bullet) { m_ExcludeBullets.Add(bullet.SerialId()); }
+
+void ImmediateTrigger::OnTriggerStay2D(engine::Collider2D& other)
+{
+    if (m_OnBulletEnter.Empty()) return;
+    Bullet* bullet = other.GetGameObject().GetComponent<Bullet>();
+    if (bullet == nullptr || bullet->Hided()) return;
+    if (m_ExcludeBullets.Contains(bullet->SerialId())) return;
+    m_OnBulletEnter.Invoke(*bullet);
+    if (!bullet->Hided()) m_ExcludeBullets.Add(bullet->SerialId());
+}
+
+void ImmediateTrigger::OnTriggerExit2D(engine::Collider2D& other)
+{
+    if (m_OnBulletEnter.Empty() || m_ExcludeBullets.Count() == 0) return;
+    Bullet* bullet = other.GetGameObject().GetComponent<Bullet>();
+    if (bullet == nullptr || bullet->Hided()) return;
+    m_ExcludeBullets.Remove(bullet->SerialId());
+}
+
+} // namespace Core

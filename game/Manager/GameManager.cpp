@@ -1,0 +1,3 @@
+#include "Manager/GameManager.h"
+
+REFRACT_REGISTER_COMPONENT(GameManager)
