@@ -1,0 +1,158 @@
+// The scene's trigger physics: added with `scene.AddSystem<PhysicsWorld2D>()`, it runs on every
+// fixed step after the behaviours' FixedUpdate.
+//
+// A step syncs every moving collider to its transform, finds the overlapping pairs through a
+// grid of one-unit cells (static colliders live in a grid of their own, rebuilt only when one
+// of them changes) and delivers to every enabled component of both objects, the lower
+// collider instance id first, pairs ordered by their two instance ids:
+//
+//   OnTriggerExit2D   for pairs that no longer overlap (all exits come first)
+//   OnTriggerEnter2D  on the first step of an overlap
+//   OnTriggerStay2D   on every step of an overlap, the first one included
+//
+// Pairs are filtered by the layer matrix (PhysicsSettings); two static colliders never notify
+// each other, nor do two colliders on the same object. Touching counts as overlapping.
+//
+// Leaving: a collider that is disabled, or whose object is deactivated, takes part in nothing
+// more from that moment. The exits of its pairs are delivered at the end of the step in
+// progress, else at the start of the next step, else (for a collider being destroyed) in its
+// OnDestroy, whichever comes first; only objects still active and not being destroyed hear
+// them. An object marked for destruction stops overlapping at the next step, so its partners
+// hear their exits then, and hears nothing more itself, from the callback in progress on.
+//
+// Queries (casts, point tests) see other colliders where the last step, or their enabling,
+// placed them; the querying collider is taken where its transform is now.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/physics/Aabb2D.h"
+#include "engine/physics/ContactFilter2D.h"
+#include "engine/physics/RaycastHit2D.h"
+#include "engine/physics/Shape2D.h"
+#include "engine/physics/UniformGrid2D.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/SceneSystem.h"
+
+namespace engine {
+
+class Collider2D;
+class GameObject;
+class PhysicsDebugDraw2D;
+
+class PhysicsWorld2D : public SceneSystem {
+public:
+    PhysicsWorld2D();
+    ~PhysicsWorld2D() override;
+
+    void FixedStep(Scene& scene) override;
+
+    // Sweeps `caster` from where it is now along `direction` over `distance` and writes the
+    // colliders it meets into `results`, nearest first (ties by instance id); returns how many.
+    // Colliders on the caster's own object are skipped, and so are trigger colliders unless
+    // the filter uses them. When more are met than `results` holds, the nearest are kept.
+    int Cast(const Collider2D& caster, Vec2 direction, float distance, const ContactFilter2D& filter,
+             std::span<RaycastHit2D> results);
+    // The collider with the lowest instance id holding the point (outline included), or null.
+    Collider2D* OverlapPoint(Vec2 point, std::uint32_t layerMask = Layers::AllMask);
+    // Every collider holding the point, by instance id; returns how many were written.
+    int OverlapPointAll(Vec2 point, std::uint32_t layerMask, std::span<Collider2D*> results);
+
+    // Outlines every registered collider.
+    void DrawColliders(PhysicsDebugDraw2D& draw) const;
+
+    std::size_t ColliderCount() const { return m_ProxyCount; }
+    // Pairs overlapping as of the last step.
+    std::size_t ContactCount() const;
+
+    // Called by colliders.
+    void Register(Collider2D& collider);
+    void Unregister(Collider2D& collider);
+    void ColliderChanged(Collider2D& collider);
+    void ColliderDestroyed(Collider2D& collider);
+
+private:
+    struct Hot {
+        Aabb2D box;
+        Shape2D shape;
+        std::uint32_t layerBit = 0;
+    };
+    struct Cold {
+        Collider2D* collider = nullptr;
+        GameObject* object = nullptr;
+        std::int32_t id = 0;
+        std::uint32_t generation = 1;
+        std::uint32_t changeCount = 0;
+        std::uint32_t contacts = 0; // live contact records naming this proxy
+        std::uint32_t stamp = 0;    // query de-duplication
+        bool alive = false;
+        bool isStatic = false;
+        bool isTrigger = false;
+        bool dirty = true;
+        bool dormant = false; // static, on an object marked for destruction: out of the grid
+        bool inGrid = false;  // in the dynamic grids of the last step
+    };
+    enum ContactFlags : std::uint8_t { Announced = 1, Ended = 2 };
+    struct Contact {
+        std::uint64_t key = 0; // lower instance id << 32 | higher
+        std::uint32_t a = 0;   // proxy of the lower id
+        std::uint32_t b = 0;
+        std::uint32_t genA = 0;
+        std::uint32_t genB = 0;
+        Collider2D* colliderA = nullptr;
+        Collider2D* colliderB = nullptr;
+        std::uint8_t flags = 0;
+    };
+    enum class Kind { Enter, Stay, Exit };
+
+    void ScanScene(Scene& scene);
+    void Sync();
+    void RebuildStaticGrid();
+    void FindPairs();
+    void PairsWithin(std::uint32_t layer);
+    void PairsAcross(const std::vector<std::uint32_t>& queries, const UniformGrid2D& grid);
+    void PairsWithStatics(std::uint32_t layer, std::uint32_t partners);
+    void AddContact(std::uint32_t p, std::uint32_t q);
+    void Merge();
+    void Dispatch();
+    void SettleRemovals();
+    void Release(std::uint32_t proxy, std::uint32_t generation);
+    bool Live(std::uint32_t proxy, std::uint32_t generation) const;
+    bool Deliver(Collider2D& self, Collider2D& other, Kind kind);
+    void DeliverExit(const Contact& c);
+    void ForgetCollider(const Collider2D& collider);
+    void PlaceProxy(std::uint32_t proxy);
+
+    template <class Visit>
+    void VisitCandidates(const Aabb2D& area, std::uint32_t layerMask, Visit&& visit);
+
+    std::vector<Hot> m_Hot;
+    std::vector<Cold> m_Cold;
+    std::vector<std::uint32_t> m_Free;
+    std::size_t m_ProxyCount = 0;
+
+    std::array<std::vector<std::uint32_t>, Layers::Count> m_LayerProxies;
+    std::array<UniformGrid2D, Layers::Count> m_LayerGrids;
+    std::uint32_t m_DynamicLayers = 0;
+    std::vector<std::uint32_t> m_Unindexed; // dynamic proxies joined since the grids were built
+
+    std::vector<std::uint32_t> m_StaticIndexed;
+    UniformGrid2D m_StaticGrid;
+    std::uint32_t m_StaticLayers = 0;
+    bool m_StaticDirty = false;
+
+    std::vector<Contact> m_Contacts;    // overlaps as of the last step, sorted by key
+    std::vector<Contact> m_NewContacts; // scratch of the step in progress
+    std::vector<Contact> m_Exits;       // exits awaiting delivery in the step in progress
+
+    std::uint32_t m_Stamp = 0;
+    bool m_Scanned = false;
+    bool m_InStep = false;
+    bool m_RemovalsPending = false;
+    bool m_Settling = false;
+};
+
+} // namespace engine

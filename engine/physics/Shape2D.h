@@ -1,0 +1,48 @@
+// A collider's shape placed in the world: a circle, or a box turned by its object's rotation.
+// The narrow-phase tests (point, overlap, swept cast) all work on this one value type, so
+// the world can keep a flat array of them.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Vec.h"
+#include "engine/physics/Aabb2D.h"
+
+namespace engine {
+
+// Where a swept shape first touches another.
+struct ShapeHit2D {
+    float distance = 0.0f; // travel along the cast direction until contact (0 when touching at the start)
+    Vec2 point{};          // contact point on the other shape's surface
+    Vec2 normal{};         // the other shape's surface normal at the contact, pointing at the caster
+};
+
+struct Shape2D {
+    enum class Kind : std::uint8_t { Circle, Box };
+
+    Kind kind = Kind::Circle;
+    Vec2 center{};
+    float radius = 0.0f; // circles
+    Vec2 axisX{1, 0};    // boxes: unit vector of the box's local x axis
+    Vec2 half{};         // boxes: half extents along axisX and AxisY()
+
+    static Shape2D Circle(Vec2 center, float radius);
+    static Shape2D Box(Vec2 center, Vec2 halfExtents, Vec2 axisX);
+
+    Vec2 AxisY() const { return {-axisX.y, axisX.x}; }
+    Aabb2D Bounds() const;
+    // Points on the outline count as inside (with a small tolerance for rounding of rotations).
+    bool Contains(Vec2 point) const;
+    // Touching outlines count as overlapping.
+    bool Overlaps(const Shape2D& other) const;
+    // Sweeps this shape along the unit vector `direction` for up to `maxDistance` and reports
+    // the first contact with `other`. A shape that already overlaps `other` hits at distance
+    // 0, and its normal is that of the face it would have come in through moving along the
+    // direction (what a bounce off a wall just touched needs). A zero direction only finds
+    // overlaps; the normal then points from the other shape's centre towards this one.
+    bool Cast(Vec2 direction, float maxDistance, const Shape2D& other, ShapeHit2D& hit) const;
+    // The four corners of a box, counter-clockwise.
+    void Corners(Vec2 out[4]) const;
+};
+
+} // namespace engine

@@ -1,0 +1,81 @@
+// A uniform grid of one-world-unit cells over a rectangle of cells, rebuilt in bulk: every item
+// goes into each cell its box touches, stored as one flat array sorted by cell (a counting
+// sort), so building and walking it touches memory in order and allocates nothing once its
+// arrays have grown to the scene's size.
+//
+// Boxes beyond the rectangle are clamped into its border cells: queries stay exact (callers
+// test the boxes themselves), only slower out there.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/physics/Aabb2D.h"
+
+namespace engine {
+
+struct CellRange {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = -1;
+    int y1 = -1;
+};
+
+class UniformGrid2D {
+public:
+    // The largest side in cells; beyond it the border cells take the rest.
+    static constexpr int MaxSide = 512;
+
+    // Covers the given box (grown to whole cells, capped at MaxSide a side) and fills the grid
+    // with items[i] for every i, using boxes[items[i]].
+    void Build(const Aabb2D& area, std::span<const std::uint32_t> items, const Aabb2D* boxes);
+    // Same, with boxes read through a stride (a box inside a larger record).
+    template <class Record>
+    void Build(const Aabb2D& area, std::span<const std::uint32_t> items, const Record* records, Aabb2D Record::*box);
+    void Clear();
+
+    bool Empty() const { return m_Items.empty(); }
+    int CellX(float x) const { return Clamp(Floor(x) - m_OriginX, m_Width); }
+    int CellY(float y) const { return Clamp(Floor(y) - m_OriginY, m_Height); }
+    CellRange Range(const Aabb2D& box) const { return {CellX(box.minX), CellY(box.minY), CellX(box.maxX), CellY(box.maxY)}; }
+    std::span<const std::uint32_t> Cell(int cx, int cy) const
+    {
+        const std::size_t c = static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_Width) + static_cast<std::size_t>(cx);
+        return {m_Items.data() + m_Start[c], m_Items.data() + m_Start[c + 1]};
+    }
+
+private:
+    static int Floor(float v)
+    {
+        // NaN and huge values land in the border cells instead of overflowing.
+        if (!(v > -1e9f)) return -1000000000;
+        if (!(v < 1e9f)) return 1000000000;
+        const int i = static_cast<int>(v);
+        return static_cast<float>(i) > v ? i - 1 : i;
+    }
+    static int Clamp(int v, int size) { return v < 0 ? 0 : (v >= size ? size - 1 : v); }
+    void SetArea(const Aabb2D& area);
+    void Count(const Aabb2D& box);
+    void Insert(const Aabb2D& box, std::uint32_t item);
+    void FinishCounting();
+
+    int m_OriginX = 0;
+    int m_OriginY = 0;
+    int m_Width = 1;
+    int m_Height = 1;
+    std::vector<std::uint32_t> m_Start{0, 0};
+    std::vector<std::uint32_t> m_Items;
+};
+
+template <class Record>
+void UniformGrid2D::Build(const Aabb2D& area, std::span<const std::uint32_t> items, const Record* records,
+                          Aabb2D Record::*box)
+{
+    SetArea(area);
+    for (std::uint32_t item : items) Count(records[item].*box);
+    FinishCounting();
+    for (std::uint32_t item : items) Insert(records[item].*box, item);
+}
+
+} // namespace engine
