@@ -1,0 +1,3 @@
+#include "engine/ui/GraphicRaycaster.h"
+
+REFRACT_REGISTER_COMPONENT(engine::GraphicRaycaster)
