@@ -57,12 +57,12 @@ void RenderSystem::DrawScene(Scene& scene)
         SDL_Texture* texture = r.Texture(*sr.GetSprite(), q.pixelW, q.pixelH);
         if (texture == nullptr) continue;
         const SDL_Color c = Renderer::ToColor(sr.Color());
-        const float u0 = sr.FlipX() ? 1.0f : 0.0f, u1 = 1.0f - u0;
-        const float v0 = sr.FlipY() ? 1.0f : 0.0f, v1 = 1.0f - v0;
-        const SDL_Vertex quad[4] = {{q.corners[0], c, {u0, v0}},
-                                    {q.corners[1], c, {u1, v0}},
-                                    {q.corners[2], c, {u1, v1}},
-                                    {q.corners[3], c, {u0, v1}}};
+        // A flip swaps the corners the texture's edges are pinned to.
+        const int fx = sr.FlipX() ? 1 : 0;
+        const int fy = sr.FlipY() ? 3 : 0;
+        auto corner = [&](int i) { return q.corners[((i ^ fx) ^ fy) & 3]; };
+        const SDL_Vertex quad[4] = {{corner(0), c, {0, 0}}, {corner(1), c, {1, 0}}, {corner(2), c, {1, 1}},
+                                    {corner(3), c, {0, 1}}};
         r.QueueQuad(texture, quad);
         ++drawn;
     }

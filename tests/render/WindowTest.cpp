@@ -1,0 +1,25 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Window.h"
+
+using engine::Window;
+
+TEST(Window, FullscreenKeys)
+{
+    struct Case {
+        SDL_Keycode key;
+        Uint16 mod;
+        Uint8 repeat;
+        bool toggles;
+    };
+    for (Case c : {Case{SDLK_F11, KMOD_NONE, 0, true}, Case{SDLK_RETURN, KMOD_LALT, 0, true},
+                   Case{SDLK_RETURN, KMOD_RALT, 0, true}, Case{SDLK_RETURN, KMOD_NONE, 0, false},
+                   Case{SDLK_F11, KMOD_NONE, 1, false}, Case{SDLK_F10, KMOD_LALT, 0, false}}) {
+        SDL_KeyboardEvent key{};
+        key.type = SDL_KEYDOWN;
+        key.repeat = c.repeat;
+        key.keysym.sym = c.key;
+        key.keysym.mod = c.mod;
+        EXPECT_EQ(Window::IsFullscreenToggle(key), c.toggles) << c.key << " " << c.mod;
+    }
+}
