@@ -1,11 +1,6 @@
 #include "engine/ui/Image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <map>
-
-#include "engine/resources/ResourceStore.h"
+#include "engine/render/SpriteCache.h"
 #include "engine/ui/RectTransform.h"
 
 REFRACT_REGISTER_COMPONENT(engine::Image)
@@ -16,25 +11,36 @@ void Image::Reflect(FieldVisitor& v)
 {
     Graphic::Reflect(v);
     v.Field("Sprite", m_SpritePath);
+    m_Loaded = false;
 }
 
-void Image::SetSpritePath(std::string_view path) { m_SpritePath.assign(path); }
-
-Vec2 Image::SpriteSize() const
+const SpritePtr& Image::GetSprite()
 {
-    if (m_SpritePath.empty()) return {};
-    static std::map<std::string, Vec2, std::less<>> sizes;
-    auto it = sizes.find(m_SpritePath);
-    if (it != sizes.end()) return it->second;
-    Vec2 size{};
-    if (auto file = ResourceStore::Shared().Resolve(m_SpritePath, {".png", ".svg"})) {
-        if (SDL_Surface* s = IMG_Load(file->string().c_str())) {
-            size = {static_cast<float>(s->w), static_cast<float>(s->h)};
-            SDL_FreeSurface(s);
-        }
+    if (!m_Loaded) {
+        m_Loaded = true;
+        m_Sprite = m_SpritePath.empty() ? nullptr : SpriteCache::Load(m_SpritePath);
     }
-    sizes.emplace(m_SpritePath, size);
-    return size;
+    return m_Sprite;
+}
+
+void Image::SetSprite(SpritePtr sprite)
+{
+    m_Sprite = std::move(sprite);
+    m_SpritePath = m_Sprite ? m_Sprite->Path() : std::string();
+    m_Loaded = true;
+}
+
+void Image::SetSprite(std::string_view path)
+{
+    m_SpritePath.assign(path);
+    m_Loaded = false;
+}
+
+Vec2 Image::SpriteSize()
+{
+    const SpritePtr& sprite = GetSprite();
+    if (!sprite) return {};
+    return {static_cast<float>(sprite->NaturalWidth()), static_cast<float>(sprite->NaturalHeight())};
 }
 
 void Image::SetNativeSize()

@@ -1,11 +1,14 @@
-// An image element: a sprite from the resource store drawn over the layout rectangle, tinted
-// by Color; without a sprite it fills the rectangle with Color. SetNativeSize sizes the
-// rectangle to the sprite's pixel size.
+// An image element: a sprite drawn over the layout rectangle, tinted by Color; without a
+// sprite it fills the rectangle with Color. The template field "Sprite" is a resource path,
+// loaded through the render module's sprite cache when first needed (a missing file is
+// logged once by the cache and the image fills its rectangle instead). SetNativeSize sizes
+// the rectangle to the sprite's natural pixel size.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "engine/render/Sprite.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Graphic.h"
 
@@ -14,10 +17,13 @@ namespace engine {
 class Image : public Graphic {
     REFRACT_COMPONENT("engine.Image")
 public:
-    const std::string& SpritePath() const { return m_SpritePath; }
-    void SetSpritePath(std::string_view path);
-    // The sprite's pixel size, or (0, 0) when it has none or it cannot be loaded.
-    Vec2 SpriteSize() const;
+    // The sprite shown, or none.
+    const SpritePtr& GetSprite();
+    void SetSprite(SpritePtr sprite);
+    // Loads by resource path; an empty path clears the sprite.
+    void SetSprite(std::string_view path);
+    // The sprite's natural size in pixels, or (0, 0) without a sprite.
+    Vec2 SpriteSize();
     void SetNativeSize();
 
     Kind GetKind() const override { return Kind::Image; }
@@ -25,6 +31,8 @@ public:
 
 private:
     std::string m_SpritePath;
+    SpritePtr m_Sprite;
+    bool m_Loaded = false;
 };
 
 } // namespace engine

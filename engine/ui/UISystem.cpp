@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -13,7 +15,6 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UIRenderer.h"
 
 // Sections: screen and scale · layout · collection of layers · hit-testing · pointer
 // delivery · SDL events · frame hooks.
@@ -60,7 +61,6 @@ UISystem::UISystem()
     m_ItemHits.reserve(256);
 }
 
-UISystem::~UISystem() = default;
 
 // --- screen and scale ------------------------------------------------------------------------
 
@@ -421,11 +421,17 @@ bool UISystem::HandleEvent(const SDL_Event& event)
 
 void UISystem::LateFrame(Scene&) { UpdateLayout(); }
 
-void UISystem::Draw(Scene&)
+void UISystem::BeginFrame(Scene& scene)
 {
-    if (m_Renderer == nullptr) return;
-    CollectDrawList();
-    m_Renderer->DrawUI(*this);
+    if (const RenderSystem* render = scene.GetSystem<RenderSystem>()) {
+        const Renderer& r = render->GetRenderer();
+        SetScreenSize({static_cast<float>(r.Width()), static_cast<float>(r.Height())});
+    }
+}
+
+void UISystem::Draw(Scene& scene)
+{
+    if (RenderSystem* render = scene.GetSystem<RenderSystem>()) DrawTo(render->GetRenderer());
 }
 
 } // namespace engine

@@ -1,8 +1,9 @@
 // The UI system: screen size, safe area and UI scale; layout of every canvas; the draw list of
 // canvas layers; pointer hit-testing and delivery of pointer notifications.
 //
-// Frame: LateFrame lays out every root canvas (after behaviours moved things), Draw collects
-// the layers in sorting order and hands them to the renderer when one is attached.
+// Frame: BeginFrame takes the screen size from the render system's output, LateFrame lays out
+// every root canvas (after behaviours moved things), Draw collects the layers in sorting order
+// and draws them over the world. Add this system after the RenderSystem.
 //
 // Pointer input comes in as SDL events (HandleEvent, from the app's event loop) or through
 // the programmatic PointerDown / PointerMove / PointerUp / Scroll (tests, scripted runs);
@@ -25,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Vec.h"
@@ -33,13 +35,15 @@
 #include "engine/scene/SceneSystem.h"
 
 union SDL_Event;
+struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
 class Canvas;
 class GameObject;
 class Graphic;
-class UIRenderer;
+class Renderer;
 
 // One drawn element: corners in screen pixels (y down: lower-left, upper-left, upper-right,
 // lower-right of the element) and its colour with the group alpha applied.
@@ -111,9 +115,20 @@ public:
     const std::vector<UIDrawLayer>& Layers() const { return m_Layers; }
     const std::vector<UIDrawItem>& Items() const { return m_Items; }
 
-    void SetRenderer(UIRenderer* renderer) { m_Renderer = renderer; }
+    // Lays out, collects and draws every layer through a renderer (screen pixels). Label
+    // pictures are uploaded once per change and kept as textures of that renderer, so the
+    // renderer must outlive this system or be released from it first (ReleaseTextures).
+    void DrawTo(Renderer& renderer);
+    void ReleaseTextures();
+    // Label textures currently kept.
+    std::size_t TextTextureCount() const { return m_TextTextures.size(); }
+    // Label pictures uploaded since the system was made.
+    std::uint64_t TextUploads() const { return m_TextUploads; }
 
+    // Follows the render system's output size, when there is one.
+    void BeginFrame(Scene& scene) override;
     void LateFrame(Scene& scene) override;
+    // Draws after the world through the scene's RenderSystem, when there is one.
     void Draw(Scene& scene) override;
 
 private:
@@ -143,7 +158,15 @@ private:
     float m_Match = 0.5f;
     Rect m_SafeArea{};
     bool m_HasSafeArea = false;
-    UIRenderer* m_Renderer = nullptr;
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t version = 0;
+        std::uint64_t lastFrame = 0;
+    };
+    const SDL_Renderer* m_TextureOwner = nullptr;
+    std::unordered_map<std::int32_t, TextTexture> m_TextTextures;
+    std::uint64_t m_DrawFrame = 0;
+    std::uint64_t m_TextUploads = 0;
 
     std::vector<Handle<Canvas>> m_Canvases;
     std::vector<UIDrawLayer> m_Layers;
