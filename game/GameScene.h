@@ -1,0 +1,20 @@
+// Builds the game's single scene: one object of each service, then the entry, which looks them
+// up when it is created. The frame order follows from that: services first, the entry's frame
+// step after them, and the level's buildings (made later) after the entry.
+//
+// It also adds the scene systems (trigger physics) and sets which physics layers notify
+// which: bullets meet enemies, walls and the modifier areas (on "Default"); enemies meet
+// bullets and the heart (on "Default"); bullets never meet bullets, nor enemies enemies.
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+class GameScene {
+public:
+    GameScene() = delete;
+
+    static void Build(engine::Scene& scene);
+    static void ConfigurePhysicsLayers();
+};

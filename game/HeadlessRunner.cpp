@@ -1,0 +1,172 @@
+#include "HeadlessRunner.h"
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "Core/Bullet.h"
+#include "Core/GameLogic.h"
+#include "GameEntry.h"
+#include "GameScene.h"
+#include "HeadlessScript.h"
+#include "Manager/ObjectPool/ObjectPoolManager.h"
+#include "Manager/ObjectPool/SpawnPool.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/scene/Scene.h"
+
+std::string HeadlessRunner::Report::ToJson() const
+{
+    nlohmann::ordered_json j;
+    j["level"] = Level;
+    j["waves"] = Waves;
+    j["enemiesKilled"] = EnemiesKilled;
+    j["hp"] = Hp;
+    j["mana"] = Mana;
+    j["gameOver"] = GameOver;
+    j["usedTime"] = UsedTime;
+    j["bulletsFired"] = BulletsFired;
+    j["peakBullets"] = PeakBullets;
+    j["peakEnemies"] = PeakEnemies;
+    j["actionsApplied"] = ActionsApplied;
+    j["actionsRefused"] = ActionsRefused;
+    return j.dump();
+}
+
+namespace {
+
+struct LevelText {
+    std::string Name;
+    std::string Text;
+};
+
+std::optional<LevelText> ReadLevel(const std::string& path, std::vector<std::string>& errors)
+{
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) {
+        if (auto text = engine::Files::ReadText(path))
+            return LevelText{std::filesystem::path(path).filename().string(), std::move(*text)};
+        errors.push_back(path + ": cannot read the level file");
+        return std::nullopt;
+    }
+    if (auto text = engine::ResourceStore::Shared().LoadText(path)) return LevelText{path, std::move(*text)};
+    errors.push_back(path + ": no such level file or resource");
+    return std::nullopt;
+}
+
+int ActiveCount(const char* poolName)
+{
+    ObjectPoolManager* pools = GameEntry::ObjectPool();
+    SpawnPool* pool = pools != nullptr ? pools->GetSpawnPool(poolName) : nullptr;
+    return pool != nullptr ? pool->ActiveInstanceCount() : 0;
+}
+
+bool Apply(const HeadlessScript::Action& action)
+{
+    Core::Tilemap* tilemap = GameLogic::Tilemap();
+    switch (action.Kind) {
+    case HeadlessScript::Verb::Build:
+        return GameLogic::Build(tilemap != nullptr ? tilemap->Tile(action.X, action.Y) : nullptr, action.BuildingId, action.Facing);
+    case HeadlessScript::Verb::Demolish:
+        return GameLogic::DestroyBuilding(tilemap != nullptr ? tilemap->Tile(action.X, action.Y) : nullptr);
+    case HeadlessScript::Verb::Mana:
+        GameLogic::AddMana(action.Amount);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+HeadlessRunner::Result HeadlessRunner::Run(const Options& options)
+{
+    Result result;
+    if (!(options.Seconds >= 0.0) || !(options.Speed > 0.0f)) {
+        result.Errors.push_back("seconds must be 0 or more and speed above 0");
+        return result;
+    }
+
+    HeadlessScript::ParseResult script;
+    if (!options.ScriptPath.empty()) {
+        std::optional<std::string> text = engine::Files::ReadText(options.ScriptPath);
+        if (!text) {
+            result.Errors.push_back(options.ScriptPath + ": cannot read the script");
+            return result;
+        }
+        script = HeadlessScript::Parse(*text, std::filesystem::path(options.ScriptPath).filename().string());
+        if (!script.Ok()) {
+            result.Errors = script.Errors;
+            return result;
+        }
+    }
+    std::optional<LevelText> level;
+    if (!options.LevelPath.empty()) {
+        level = ReadLevel(options.LevelPath, result.Errors);
+        if (!level) return result;
+    }
+
+    engine::Random::Shared().Seed(options.Seed);
+    // Events left queued by an earlier run in this process must not reach this one.
+    GameEntry::Event().Update();
+
+    Report report;
+    {
+        engine::Scene scene;
+        scene.GetTime().SetTimeScale(options.Speed);
+        GameScene::Build(scene);
+        // The first frame runs the entry's start-up: settings, catalogue, the demo level.
+        scene.Frame(0.0f);
+        report.Level = GameEntry::MenuMapPath;
+        if (level) {
+            GameLogic::MapJson = level->Text;
+            GameLogic::MapName = level->Name;
+            if (!GameEntry::OnEnterGame()) {
+                result.Errors.push_back(level->Name + ": the level could not be loaded");
+                GameEntry::OnExitGame();
+                GameEntry::Event().Update();
+                return result;
+            }
+            report.Level = level->Name;
+        }
+        if (!GameLogic::IsInGame()) {
+            result.Errors.push_back("no level is running");
+            return result;
+        }
+
+        const std::int32_t firstBullet = Core::Bullet::NextSerialId();
+        const double start = scene.GetTime().GameTime();
+        std::size_t next = 0;
+        for (;;) {
+            double elapsed = scene.GetTime().GameTime() - start;
+            while (next < script.Actions.size() && script.Actions[next].Time <= elapsed) {
+                const HeadlessScript::Action& action = script.Actions[next++];
+                if (Apply(action)) {
+                    ++report.ActionsApplied;
+                } else {
+                    ++report.ActionsRefused;
+                    engine::Log::Info("Script line " + std::to_string(action.Line) + " had no effect");
+                }
+            }
+            if (elapsed >= options.Seconds) break;
+            scene.Frame(FrameSeconds);
+            report.PeakBullets = std::max(report.PeakBullets, ActiveCount("Bullet"));
+            report.PeakEnemies = std::max(report.PeakEnemies, ActiveCount("Enemy"));
+        }
+
+        const GameState& state = GameLogic::State();
+        report.Waves = state.Wave;
+        report.EnemiesKilled = state.KilledEnemy;
+        report.Hp = GameLogic::Hp();
+        report.Mana = GameLogic::Mana();
+        report.GameOver = state.GameOver;
+        report.UsedTime = state.UsedTime;
+        report.BulletsFired = static_cast<std::int64_t>(Core::Bullet::NextSerialId()) - firstBullet;
+
+        GameEntry::OnExitGame();
+    }
+    GameEntry::Event().Update();
+    result.Run = report;
+    return result;
+}

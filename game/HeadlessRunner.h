@@ -1,0 +1,55 @@
+// The game without window or audio: `refract --headless`. It builds the game's scene, lets the
+// entry start up (settings, catalogue, the demo level), switches to the chosen level if one is
+// given, then runs frames of 1/60 s real time at the chosen time scale until the asked seconds
+// of game time have passed, applying the script's actions on the way, and reports the run.
+//
+// The same seed, level and script give the same report: the game rolls only from the shared
+// random source, which the run seeds, and the frame lengths are fixed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class HeadlessRunner {
+public:
+    struct Options {
+        // A level file; empty runs the demo level. A path that is no file is tried as a
+        // resource path ("Config/Map/Map_1").
+        std::string LevelPath;
+        double Seconds = 60.0;
+        float Speed = 1.0f;
+        std::uint64_t Seed = 1;
+        // A script file of timed actions (HeadlessScript.h); empty for none.
+        std::string ScriptPath;
+    };
+
+    struct Report {
+        std::string Level;
+        std::int32_t Waves = 0;
+        std::int32_t EnemiesKilled = 0;
+        std::int32_t Hp = 0;
+        std::int32_t Mana = 0;
+        bool GameOver = false;
+        float UsedTime = 0.0f;
+        std::int64_t BulletsFired = 0;
+        std::int32_t PeakBullets = 0;
+        std::int32_t PeakEnemies = 0;
+        std::int32_t ActionsApplied = 0;
+        std::int32_t ActionsRefused = 0;
+
+        // One JSON object on one line.
+        std::string ToJson() const;
+        bool operator==(const Report&) const = default;
+    };
+
+    struct Result {
+        std::optional<Report> Run; // none when the run could not start
+        std::vector<std::string> Errors;
+    };
+
+    static constexpr float FrameSeconds = 1.0f / 60.0f;
+
+    static Result Run(const Options& options);
+};
