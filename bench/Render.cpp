@@ -1,0 +1,97 @@
+// Drawing a busy frame: 10,000 bullets of the five bullet sprites over a 64 x 64 ground, with
+// the offscreen software renderer at 1280 x 720 (the slowest renderer the game runs on).
+// Counters: "draw_calls" per frame (target: at most 20), "sprites" drawn after culling, and
+// "allocs_per_frame" once warm (must stay 0). The "Moving" variant moves every bullet each
+// frame, as play does, so world matrices are recomputed too.
+#include <benchmark/benchmark.h>
+
+#include "support/AllocationCounter.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PixelPerfectCamera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+struct BusyScene {
+    explicit BusyScene(int ppu)
+    {
+        renderer = engine::Renderer::Offscreen(1280, 720);
+        system = std::make_unique<engine::RenderSystem>(*renderer);
+        engine::GameObject* eye = scene.CreateGameObject("Camera");
+        eye->GetTransform().SetPosition({31.5f, 31.5f, -10});
+        auto* camera = eye->AddComponent<engine::Camera>();
+        camera->SetPixelSize(1280, 720);
+        eye->AddComponent<engine::PixelPerfectCamera>()->SetAssetsPPU(ppu);
+        const engine::Rect view = camera->ViewRect();
+
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                engine::GameObject* tile = scene.CreateGameObject("Ground");
+                tile->GetTransform().SetPosition({static_cast<float>(x), static_cast<float>(y), 0});
+                auto* sprite = tile->AddComponent<engine::SpriteRenderer>();
+                sprite->SetSprite(std::string_view("Sprite/Misc/ground"));
+                sprite->SetColor((x + y * 64) % 2 != 0 ? engine::Rgba{0.53f, 0.7f, 0.4f, 1} : engine::Rgba{0.62f, 0.78f, 0.47f, 1});
+            }
+        }
+        const char* bullets[5] = {"Sprite/Bullet/bullet", "Sprite/Bullet/bart", "Sprite/Bullet/arrow",
+                                  "Sprite/Bullet/bullet_small", "Sprite/Bullet/cross"};
+        engine::Random random(7);
+        for (int i = 0; i < 10000; ++i) {
+            engine::GameObject* bullet = scene.CreateGameObject("Bullet");
+            bullet->GetTransform().SetPositionAndRotation(
+                {view.x + random.Range(0.0f, view.width), view.y + random.Range(0.0f, view.height), 0},
+                random.Range(-180.0f, 180.0f));
+            auto* sprite = bullet->AddComponent<engine::SpriteRenderer>();
+            sprite->SetSprite(std::string_view(bullets[i % 5]));
+            sprite->SetSize({0.3f, 0.3f});
+            sprite->SetSortingOrder(30);
+            sprite->SetColor({random.Range(0.5f, 1.0f), random.Range(0.5f, 1.0f), random.Range(0.5f, 1.0f), 1});
+            moving.push_back(&bullet->GetTransform());
+        }
+    }
+
+    engine::Scene scene;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<engine::RenderSystem> system;
+    std::vector<engine::Transform*> moving;
+};
+
+void Frame(benchmark::State& state, bool move)
+{
+    BusyScene busy(static_cast<int>(state.range(0)));
+    // Warm: textures rasterised, lists grown.
+    busy.system->DrawScene(busy.scene);
+    busy.renderer->Present();
+    bench::AllocationScope allocations;
+    float step = 0.01f;
+    for (auto _ : state) {
+        if (move) {
+            for (engine::Transform* t : busy.moving) t->Translate({step, 0, 0});
+            step = -step;
+        }
+        busy.system->DrawScene(busy.scene);
+        busy.renderer->Present();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = busy.system->DrawCalls();
+    state.counters["sprites"] = busy.system->SpritesDrawn();
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations.Count()) / frames;
+}
+
+void RenderFrame(benchmark::State& state) { Frame(state, false); }
+void RenderFrameMoving(benchmark::State& state) { Frame(state, true); }
+
+// 32 pixels per unit is the farthest zoom (the most ground on screen), 64 the usual one.
+BENCHMARK(RenderFrame)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderFrameMoving)->Arg(32)->Unit(benchmark::kMillisecond);
+
+} // namespace
