@@ -240,11 +240,15 @@ void Bullet::HitEnemy(engine::GameObject& other)
 
 void Bullet::HitWall(engine::Collider2D& wall)
 {
+    engine::Vec2 facing = m_Trans->Right();
+    // Border walls are rows of tiles: a bullet reaching a seam touches two of them in one
+    // step. Once it has bounced off the first it is already flying away from the second, and
+    // that contact must neither bounce it back into the wall nor use up its last bounce.
+    if (engine::Vec2::Dot(facing, FaceNormal(wall.WorldShape(), Position().XY())) > 0.0f) return;
     if (!m_Data->CanBounce()) {
         HideBullet(*this);
         return;
     }
-    engine::Vec2 facing = m_Trans->Right();
     engine::Vec2 normal{};
     bool found = false;
     if (m_Collider != nullptr) {

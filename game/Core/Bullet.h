@@ -8,7 +8,9 @@
 // with piercing left it flies on, else it vanishes. Touching a wall with bounces left it casts
 // its collider along its facing, reflects its heading about the first surface normal found and
 // flies on; with none left it vanishes. When the cast finds no wall (the bullet already sits
-// deep inside it) it reflects about the normal of the side of the touched wall it is on.
+// deep inside it) it reflects about the normal of the side of the touched wall it is on. A wall
+// contact while the bullet already flies away from that side (the second tile of a seam, just
+// after bouncing off the first) is ignored.
 //
 // Serial ids count up for the life of the process. Contacts for a bullet hidden earlier in the
 // same step are ignored.

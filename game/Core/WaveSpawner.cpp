@@ -22,7 +22,9 @@ void WaveSpawner::StartWave()
     m_NextSpawnTime = m_RunTime + WaveInterval;
     if (Wave % 5 == 0) {
         SpawnInterval -= 0.2f;
-        if (SpawnInterval <= 0.0f) SpawnInterval = 0.2f;
+        // Five steps of 0.2 from 1 leave 3e-8 in single precision, not 0: anything below half
+        // a step has reached 0 and becomes the shortest interval.
+        if (SpawnInterval < 0.1f) SpawnInterval = 0.2f;
         m_AddAmount += 2;
     }
 }
@@ -44,7 +46,11 @@ void WaveSpawner::Update(float dt)
 
 std::unique_ptr<EnemyData> WaveSpawner::RandomEnemyData()
 {
-    float s = engine::Random::Shared().Range(minScale, maxScale);
+    return EnemyDataOfScale(engine::Random::Shared().Range(minScale, maxScale));
+}
+
+std::unique_ptr<EnemyData> WaveSpawner::EnemyDataOfScale(float s) const
+{
     std::unique_ptr<EnemyData> data = EnemyData::Create();
     float w = static_cast<float>(Wave);
     data->MaxHp = static_cast<std::int32_t>(s * (4.0f * w + hpFactor));

@@ -39,6 +39,8 @@ public:
     void StartWave();
     void Update(float dt);
     std::unique_ptr<EnemyData> RandomEnemyData();
+    // The values of an enemy of size factor s in the current wave.
+    std::unique_ptr<EnemyData> EnemyDataOfScale(float s) const;
 
     // Enemies of the wave being released (or of the next one, once released).
     std::int32_t Amount() const { return m_Amount; }
