@@ -1,6 +1,7 @@
 // Flow-field search over grids of mixed roads, ground and level walls with several
 // destinations, against the plain re-sorted-list search on the grids where that is affordable.
-// "per_tile" is the time of one Find divided by the grid's tiles.
+// "per_tile" is the time of one Find divided by the grid's tiles; "allocs" counts the
+// allocations of the timed searches once the scratch buffers are warm (expected 0).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "Core/Building/BuildingData.h"
 #include "Core/PathFind.h"
 #include "Core/Tilemap.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -65,11 +67,13 @@ void BM_PathFind(benchmark::State& state)
     PathFind pathFind;
     pathFind.SetTilemap(*map);
     pathFind.Find(); // warm the scratch buffers
+    bench::AllocationScope allocations;
     for (auto _ : state) {
         pathFind.Find();
         benchmark::DoNotOptimize(pathFind.Paths().data());
         benchmark::ClobberMemory();
     }
+    state.counters["allocs"] = static_cast<double>(allocations.Count());
     SetTileCounters(state, map->Count());
 }
 
