@@ -1,0 +1,42 @@
+// One entry of the building palette and of the exhibition: icon, frame, selected mark and
+// mana label. A click (press and release on it) runs OnClick with the item; no sound, no
+// press scale.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "engine/core/Delegate.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+class SelectionItem : public engine::Behaviour {
+    REFRACT_COMPONENT("SelectionItem")
+public:
+    engine::Handle<engine::Image> Icon;
+    engine::Handle<engine::Image> Frame;
+    engine::Handle<engine::Image> SelectedIcon;
+    engine::Handle<engine::Text> ManaText;
+    std::int32_t BuildingId = 0;
+    engine::Multicast<void(SelectionItem*)> OnClick;
+
+    void Reflect(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void OnPointerClick(engine::PointerEventData& data) override;
+
+    void SetBuilding(std::int32_t id, std::string_view mana);
+    void SetIcon(engine::SpritePtr sprite, float rotation);
+    void SetFrame(engine::SpritePtr sprite, float rotation);
+    void SetFrameVisible(bool visible);
+    void SetSelect(bool seleted);
+
+private:
+    engine::Handle<engine::RectTransform> m_IconTrans;
+    engine::Handle<engine::RectTransform> m_FrameTrans;
+};
