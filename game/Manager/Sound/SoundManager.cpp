@@ -74,11 +74,12 @@ std::int32_t SoundManager::PlaySound(std::shared_ptr<const engine::AudioClip> au
 {
     const std::int32_t serialId = ++m_Serial;
     if (!playSoundParams) throw std::invalid_argument("Reference is invalid.");
-    const std::string clipText = audioClip ? audioClip->Name() : "null";
     SoundGroup& group = GetSoundGroup(soundGroupType);
-    if (group.PlaySound(serialId, std::move(audioClip), *playSoundParams) == nullptr)
-        engine::Log::Warning("Sound group '" + std::string(ToString(soundGroupType)) + "' play sound '" + clipText +
-                             "' failure.");
+    // The clip is shared, not moved, so the failure message can still name it; the text is
+    // built only on failure, keeping a successful play free of allocations.
+    if (group.PlaySound(serialId, audioClip, *playSoundParams) == nullptr)
+        engine::Log::Warning("Sound group '" + std::string(ToString(soundGroupType)) + "' play sound '" +
+                             (audioClip ? audioClip->Name() : std::string("null")) + "' failure.");
     ReferencePool::Release(std::move(playSoundParams));
     return serialId;
 }
