@@ -44,7 +44,8 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(NextFrame)
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitForEndOfFrame)
 {
     wait = RoutineWait::EndOfFrame;
-    frame = scheduler->GetTime().FrameCount();
+    // Waiting again from inside the end-of-frame pass means the end of the next frame.
+    frame = scheduler->GetTime().FrameCount() + (scheduler->InEndOfFramePass() ? 1 : 0);
     return {};
 }
 
@@ -112,15 +113,13 @@ bool RoutineScheduler::HostAlive(const Entry& e)
 bool RoutineScheduler::Ready(const Entry& e, bool endOfFrame) const
 {
     const auto& p = e.handle.promise();
-    if (endOfFrame) return p.wait == RoutineWait::EndOfFrame && p.frame == m_Time.FrameCount();
+    if (endOfFrame) return p.wait == RoutineWait::EndOfFrame && p.frame <= m_Time.FrameCount();
     switch (p.wait) {
     case RoutineWait::None: return true;
     case RoutineWait::GameTime: return m_Time.GameTime() >= p.wakeAt - 1e-9;
     case RoutineWait::UnscaledTime: return m_Time.UnscaledTime() >= p.wakeAt - 1e-9;
     case RoutineWait::NextFrame: return m_Time.FrameCount() > p.frame;
-    // A routine that waited for the end of an earlier frame (started after that frame's
-    // end-of-frame pass) goes on at the next chance.
-    case RoutineWait::EndOfFrame: return m_Time.FrameCount() > p.frame;
+    case RoutineWait::EndOfFrame: return false; // only the end-of-frame pass resumes these
     }
     return false;
 }
@@ -157,6 +156,7 @@ void RoutineScheduler::Advance()
 
 void RoutineScheduler::AdvanceEndOfFrame()
 {
+    m_InEndOfFramePass = true;
     const std::size_t count = m_Entries.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry& e = m_Entries[i];
@@ -168,6 +168,7 @@ void RoutineScheduler::AdvanceEndOfFrame()
         }
         if (Ready(e, true)) Resume(i);
     }
+    m_InEndOfFramePass = false;
     Sweep();
 }
 

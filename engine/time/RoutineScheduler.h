@@ -33,6 +33,7 @@ public:
     void AdvanceEndOfFrame();
 
     Time& GetTime() const { return m_Time; }
+    bool InEndOfFramePass() const { return m_InEndOfFramePass; }
 
 private:
     using HandleType = std::coroutine_handle<Routine::promise_type>;
@@ -53,6 +54,7 @@ private:
     std::uint64_t m_NextId = 1;
     int m_Depth = 0;
     bool m_NeedsSweep = false;
+    bool m_InEndOfFramePass = false;
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "Core/Building/BuildingDataReader.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/resources/ResourceStore.h"
 
 namespace Constant {
 
@@ -20,11 +21,11 @@ Core::BuildingDataDictionary Game::BuildingDataDic;
 
 Game::LoadResult Game::LoadBuildingData()
 {
-    std::filesystem::path path = engine::Files::ApplicationDataPath() / "Resources" / (std::string(BuildingDataPah) + ".json");
-    std::optional<std::string> text = engine::Files::ReadText(path);
+    std::optional<std::string> text = engine::ResourceStore::Shared().LoadText(BuildingDataPah);
     if (!text) {
         LoadResult result;
-        result.Errors.push_back(std::string(BuildingDataPah) + ": cannot read " + path.string());
+        result.Errors.push_back(std::string(BuildingDataPah) + ": not found in the resource store at " +
+                                engine::ResourceStore::Shared().Root().string());
         engine::Log::Error(result.Errors.back());
         return result;
     }

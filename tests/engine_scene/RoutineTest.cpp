@@ -94,3 +94,26 @@ TEST(Routine, EndsWithItsHostAndOnStop)
     scene.Frame(0.1f);
     EXPECT_EQ(r.Count(), 0u);
 }
+
+namespace {
+class Looper : public Behaviour {
+public:
+    int resumes = 0;
+    Routine EveryEndOfFrame()
+    {
+        for (;;) {
+            co_await WaitForEndOfFrame{};
+            ++resumes;
+        }
+    }
+};
+} // namespace
+
+TEST(Routine, EndOfFrameLoopResumesOncePerFrame)
+{
+    Scene scene;
+    Looper* l = scene.CreateGameObject("L")->AddComponent<Looper>();
+    l->StartRoutine(l->EveryEndOfFrame());
+    for (int i = 0; i < 10; ++i) scene.Frame(0.01f);
+    EXPECT_EQ(l->resumes, 10);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/resources/ResourceStore.h"
+
 #include "Constant/Game.h"
 #include "Constant/Layer.h"
 #include "Core/Building/BuildingDataReader.h"
@@ -180,11 +182,12 @@ TEST_F(Catalogue, ShippedCatalogueHoldsTheHeartAndTheWall)
 
 TEST_F(Catalogue, MissingCatalogueFileIsAnError)
 {
-    auto saved = engine::Files::ApplicationDataPath();
-    engine::Files::SetApplicationDataPath("/nonexistent/refract");
+    auto& store = engine::ResourceStore::Shared();
+    auto saved = store.Root();
+    store.SetRoot("/nonexistent/refract/Resources");
     engine::LogCapture log;
     auto loaded = Game::LoadBuildingData();
-    engine::Files::SetApplicationDataPath(saved);
+    store.SetRoot(saved);
     EXPECT_FALSE(loaded.Ok());
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
     EXPECT_EQ(Game::BuildingDataDic.Count(), 0u);
