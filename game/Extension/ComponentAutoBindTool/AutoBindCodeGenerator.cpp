@@ -1,5 +1,7 @@
 #include "Extension/ComponentAutoBindTool/AutoBindCodeGenerator.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <utility>
@@ -7,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Extension/ComponentAutoBindTool/DefaultAutoBindRuleHelper.h"
+#include "engine/core/Files.h"
 
 namespace {
 using nlohmann::ordered_json;
@@ -147,4 +150,77 @@ bool AutoBindCodeGenerator::Generate(std::string_view templateText, const std::s
     s += "}\n";
     out.sourceText = s;
     return true;
+}
+
+namespace {
+std::string Expand(const std::string& pattern, const std::string& name)
+{
+    std::string out = pattern;
+    for (std::size_t at = out.find("{}"); at != std::string::npos; at = out.find("{}", at + name.size()))
+        out.replace(at, 2, name);
+    return out;
+}
+
+bool PlainName(const std::string& name)
+{
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+std::string ReadOr(const std::filesystem::path& path, bool& exists)
+{
+    auto text = engine::Files::ReadText(path);
+    exists = text.has_value();
+    return text ? *text : std::string();
+}
+} // namespace
+
+std::vector<std::string> AutoBindCodeGenerator::FormNames(const std::string& resourcesDir)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(resourcesDir) / "Prefab" / "UIForm";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool AutoBindCodeGenerator::Regenerate(const std::string& resourcesDir, const std::string& outDir,
+                                       const std::string& formName, const std::string& formIncludePattern,
+                                       const std::string& headerIncludePattern, bool write,
+                                       std::vector<std::string>& changed, std::vector<std::string>& errors)
+{
+    if (!PlainName(formName)) {
+        errors.push_back("'" + formName + "' is not a form name (letters, digits and '_' only).");
+        return false;
+    }
+    const std::filesystem::path templPath = std::filesystem::path(resourcesDir) / "Prefab" / "UIForm" / (formName + ".json");
+    bool exists = false;
+    const std::string templText = ReadOr(templPath, exists);
+    if (!exists) {
+        errors.push_back("cannot read " + templPath.string() + ".");
+        return false;
+    }
+    Output out;
+    if (!Generate(templText, formName, Expand(formIncludePattern, formName), Expand(headerIncludePattern, formName), out,
+                  errors))
+        return false;
+    const std::filesystem::path header = std::filesystem::path(outDir) / (formName + ".BindComponents.h");
+    const std::filesystem::path source = std::filesystem::path(outDir) / (formName + ".BindComponents.cpp");
+    const std::pair<std::filesystem::path, const std::string*> files[] = {
+        {templPath, &out.templateText}, {header, &out.headerText}, {source, &out.sourceText}};
+    bool ok = true;
+    for (const auto& [path, text] : files) {
+        bool present = false;
+        if (ReadOr(path, present) == *text && present) continue;
+        changed.push_back(path.string());
+        if (!write) continue;
+        if (auto failure = engine::Files::WriteAtomic(path, *text)) {
+            errors.push_back("cannot write " + path.string() + ": " + *failure);
+            ok = false;
+        }
+    }
+    return ok;
 }

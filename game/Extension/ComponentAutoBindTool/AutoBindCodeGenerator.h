@@ -37,6 +37,17 @@ public:
     static bool Generate(std::string_view templateText, const std::string& formName, const std::string& formInclude,
                          const std::string& headerInclude, Output& out, std::vector<std::string>& errors);
 
+    // Regenerates one form from files: the template "<resources>/Prefab/UIForm/<form>.json" and
+    // "<outDir>/<form>.BindComponents.{h,cpp}". Include paths are patterns in which "{}"
+    // stands for the form's name. With `write` false nothing is written; `changed` lists the
+    // files whose content differs from the generated one (missing files count as changed).
+    // Form names are plain identifiers (letters, digits, '_'); anything else is refused.
+    static bool Regenerate(const std::string& resourcesDir, const std::string& outDir, const std::string& formName,
+                           const std::string& formIncludePattern, const std::string& headerIncludePattern, bool write,
+                           std::vector<std::string>& changed, std::vector<std::string>& errors);
+    // Every form template name under "<resources>/Prefab/UIForm", sorted.
+    static std::vector<std::string> FormNames(const std::string& resourcesDir);
+
     // The C++ type and header of a component type name, or false.
     static bool CppType(const std::string& typeName, std::string& cppType, std::string& include);
 };

@@ -1,0 +1,3 @@
+#include "UIFormsFixture.h"
+
+REFRACT_REGISTER_COMPONENT(uiforms::RecordingForm)
