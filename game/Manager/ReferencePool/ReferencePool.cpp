@@ -27,7 +27,8 @@ void ReferencePool::CheckType(const std::type_info* type)
 void ReferencePool::Release(std::unique_ptr<IReference> reference)
 {
     if (!reference) throw std::invalid_argument("Reference is invalid.");
-    const std::type_info& type = typeid(*reference);
+    const IReference& record = *reference;
+    const std::type_info& type = typeid(record);
     CheckType(&type);
     FindReferenceCollection(type).Release(std::move(reference));
 }
