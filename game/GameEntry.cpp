@@ -94,7 +94,6 @@ void GameEntry::FillRegistry(engine::Scene& scene)
     r.Setting = scene.FindObjectOfType<::SettingManager>();
 #ifdef REFRACT_HAVE_MAP_VIEW
     r.Map = scene.FindObjectOfType<::Map>();
-    if (r.Map && !r.Map->PathFindSource) r.Map->PathFindSource = []() -> const ::PathFind* { return GameEntry::PathFind(); };
 #endif
     // BuildMenu, once it exists.
 }

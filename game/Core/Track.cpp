@@ -10,6 +10,62 @@
 
 namespace Core {
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define REFRACT_TRACK_FREE_LIST 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define REFRACT_TRACK_FREE_LIST 0
+#endif
+#endif
+#ifndef REFRACT_TRACK_FREE_LIST
+#define REFRACT_TRACK_FREE_LIST 1
+#endif
+
+// Size classes of 16 bytes up to 96; every kind fits, bigger requests go to the heap.
+constexpr std::size_t Granule = 16;
+constexpr std::size_t Classes = 6;
+
+struct FreeNode {
+    FreeNode* Next;
+};
+FreeNode* s_FreeLists[Classes] = {};
+
+std::size_t ClassOf(std::size_t size) { return (size + Granule - 1) / Granule - 1; }
+
+} // namespace
+
+void* Track::operator new(std::size_t size)
+{
+#if REFRACT_TRACK_FREE_LIST
+    std::size_t c = ClassOf(size);
+    if (c < Classes) {
+        if (FreeNode* node = s_FreeLists[c]) {
+            s_FreeLists[c] = node->Next;
+            return node;
+        }
+        return ::operator new((c + 1) * Granule);
+    }
+#endif
+    return ::operator new(size);
+}
+
+void Track::operator delete(void* memory, std::size_t size) noexcept
+{
+    if (memory == nullptr) return;
+#if REFRACT_TRACK_FREE_LIST
+    std::size_t c = ClassOf(size);
+    if (c < Classes) {
+        auto* node = static_cast<FreeNode*>(memory);
+        node->Next = s_FreeLists[c];
+        s_FreeLists[c] = node;
+        return;
+    }
+#endif
+    ::operator delete(memory);
+}
+
 void Track::OnInit(const BulletData& bullet)
 {
     m_Bullet = &bullet;

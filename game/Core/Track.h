@@ -7,6 +7,7 @@
 // which is how launchers' templates and modifiers hand tracks to bullets.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -37,6 +38,13 @@ public:
 
     // A new default track for an allow-listed tag, or nullptr for any other text.
     static std::unique_ptr<Track> Create(std::string_view typeTag);
+
+    // Every bullet fired with a track, and every passage through a modifier that hands one
+    // out, makes a track and drops an old one. Dropped tracks are kept on a free list per size
+    // and reused, so steady play never reaches the heap for them. Sanitizer builds use the
+    // plain heap, so misuse stays visible.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
 
 protected:
     Track() = default;
