@@ -7,6 +7,7 @@
 
 #include "support/AllocationCounter.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -69,22 +70,27 @@ void Frame(benchmark::State& state, bool move)
 {
     BusyScene busy(static_cast<int>(state.range(0)));
     // Warm: textures rasterised, lists grown.
-    busy.system->DrawScene(busy.scene);
-    busy.renderer->Present();
-    bench::AllocationScope allocations;
+    for (int i = 0; i < 2; ++i) {
+        busy.system->DrawScene(busy.scene);
+        busy.renderer->Present();
+    }
+    std::uint64_t allocated = 0;
     float step = 0.01f;
     for (auto _ : state) {
+        // Counted around the frame only: the benchmark loop itself allocates now and then.
+        bench::AllocationScope allocations;
         if (move) {
             for (engine::Transform* t : busy.moving) t->Translate({step, 0, 0});
             step = -step;
         }
         busy.system->DrawScene(busy.scene);
         busy.renderer->Present();
+        allocated += allocations.Count();
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["draw_calls"] = busy.system->DrawCalls();
     state.counters["sprites"] = busy.system->SpritesDrawn();
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.Count()) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocated) / frames;
 }
 
 void RenderFrame(benchmark::State& state) { Frame(state, false); }

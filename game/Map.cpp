@@ -3,6 +3,7 @@
 #include "BuildingSprite.h"
 #include "Constant/Game.h"
 #include "Core/Extension.h"
+#include "GameEntry.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/resources/ResourceStore.h"
@@ -77,8 +78,9 @@ void Map::CreatePath()
 
 void Map::UpdatePath()
 {
-    if (!m_PathCreated || !PathFindSource) return;
-    if (const PathFind* pathFind = PathFindSource()) UpdatePath(*pathFind);
+    if (!m_PathCreated) return;
+    const PathFind* pathFind = PathFindSource ? PathFindSource() : GameEntry::PathFind();
+    if (pathFind != nullptr) UpdatePath(*pathFind);
 }
 
 void Map::UpdatePath(const PathFind& pathFind)
@@ -112,7 +114,7 @@ engine::Rect Map::MapArea() const
             s_CellSize * static_cast<float>(m_Height)};
 }
 
-engine::Component* Map::CreateBuilding(const Core::BuildingData& buildingData, engine::Vec3 position, float rotation)
+Core::Building* Map::CreateBuilding(const Core::BuildingData& buildingData, engine::Vec3 position, float rotation)
 {
     auto templ = engine::ResourceStore::Shared().LoadTemplate(buildingData.PrefabPath);
     if (!templ) return nullptr;
@@ -138,10 +140,12 @@ engine::Component* Map::CreateBuilding(const Core::BuildingData& buildingData, e
         engine::Log::Error("Can not find BuidlingSprite in '" + buildingData.PrefabPath + "'.");
     }
 
-    engine::Component* behaviour = clone->AddComponent(buildingData.ClassType);
+    engine::Component* attached = clone->AddComponent(buildingData.ClassType);
+    auto* behaviour = dynamic_cast<Core::Building*>(attached);
     if (behaviour == nullptr) {
         // A building without its behaviour cannot be initialised or registered on its tile.
-        engine::Log::Error("Building class '" + buildingData.ClassType + "' is unknown.");
+        engine::Log::Error("Building class '" + buildingData.ClassType + "' is " +
+                           (attached == nullptr ? "unknown." : "not a building."));
         GetScene().Destroy(clone);
         return nullptr;
     }

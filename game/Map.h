@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/Building/Building.h"
 #include "Core/Building/BuildingData.h"
 #include "Core/PathFind.h"
 #include "Core/Tilemap.h"
@@ -42,7 +43,8 @@ public:
     void SetTilemap(Core::Tilemap& tilemap);
     void CreateGroundTile();
     void CreatePath();
-    // Arrows from the game's current path finder (PathFindSource); nothing before CreatePath.
+    // Arrows from the game's current path finder (PathFindSource when set, else
+    // GameEntry::PathFind); nothing before CreatePath or without a path finder.
     void UpdatePath();
     void UpdatePath(const PathFind& pathFind);
     void SetPathVisible(bool value);
@@ -52,12 +54,13 @@ public:
 
     // Clones the entry's template under BuildingContent with its sprites, attaches the
     // behaviour named by ClassType and names the clone. Returns that behaviour; null (error
-    // logged, nothing left in the scene) when the template or the class is unknown.
-    engine::Component* CreateBuilding(const Core::BuildingData& buildingData, engine::Vec3 position, float rotation);
+    // logged, nothing left in the scene) when the template is missing or the class is unknown
+    // or no building.
+    Core::Building* CreateBuilding(const Core::BuildingData& buildingData, engine::Vec3 position, float rotation);
     void DestroyBuilding(engine::Component* building);
     void ClearAll();
 
-    // Where the parameterless UpdatePath finds the game's path finder.
+    // Overrides where the parameterless UpdatePath finds the path finder (tools, tests).
     std::function<const PathFind*()> PathFindSource;
 
     std::int32_t Width() const { return m_Width; }

@@ -17,7 +17,8 @@ SDL_Surface* Decode(Sprite::Kind kind, const std::vector<std::uint8_t>& bytes, i
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw == nullptr) return nullptr;
     SDL_Surface* raw = nullptr;
-    if (kind == Sprite::Kind::Svg) raw = IMG_LoadSizedSVG_RW(rw, width, height);
+    // SDL_image leaks its parse state on text that is no SVG at all: check before decoding.
+    if (kind == Sprite::Kind::Svg) raw = IMG_isSVG(rw) ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
     else raw = IMG_LoadPNG_RW(rw);
     SDL_RWclose(rw);
     if (raw == nullptr) return nullptr;

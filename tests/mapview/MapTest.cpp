@@ -3,6 +3,7 @@
 #include "BuildingSprite.h"
 #include "Constant/Game.h"
 #include "Core/Extension.h"
+#include "GameEntry.h"
 #include "engine/core/Log.h"
 
 using Core::TileContentType;
@@ -11,10 +12,15 @@ using engine::LogLevel;
 
 namespace {
 
-class TestBuilding : public engine::Behaviour {
+class TestBuilding : public Core::Building {
     REFRACT_COMPONENT("Test.MapBuilding")
 };
 REFRACT_REGISTER_COMPONENT(TestBuilding)
+
+class NotABuilding : public engine::Behaviour {
+    REFRACT_COMPONENT("Test.NotABuilding")
+};
+REFRACT_REGISTER_COMPONENT(NotABuilding)
 
 // 19 x 11, a road along row 5 from the spawn point at the left edge to the destination at the
 // right edge.
@@ -140,19 +146,17 @@ TEST_F(MapTest, UpdatePathBeforeCreatePathDoesNothing)
 {
     map->SetTilemap(tilemap);
     map->CreateGroundTile();
-    int asked = 0;
-    map->PathFindSource = [&]() -> const PathFind* {
-        ++asked;
-        return &pathFind;
-    };
+    GameEntry::SetPathFind(&pathFind);
     map->UpdatePath();
     map->UpdatePath(pathFind);
-    EXPECT_EQ(asked, 0);
     EXPECT_EQ(Children(map->PathContent), 0u);
 
+    // Arrows start pointing along +x; the game's path finder turns them.
     map->CreatePath();
     map->UpdatePath();
-    EXPECT_EQ(asked, 1);
+    ExpectArrowsFollow(pathFind);
+    GameEntry::SetPathFind(nullptr);
+    map->UpdatePath(); // no path finder: the arrows stay as they are
     ExpectArrowsFollow(pathFind);
 }
 
@@ -201,7 +205,7 @@ TEST_F(MapTest, ClearAllDestroysTheViewAndKeepsPathVisibility)
 TEST_F(MapTest, CreateBuildingFromACatalogueEntry)
 {
     LogCapture log;
-    engine::Component* building =
+    Core::Building* building =
         map->CreateBuilding(Entry("Sprite/Building/heart", "Sprite/Bullet/frame_launcher"), {3, 4, 0}, 90.0f);
     ASSERT_NE(building, nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
@@ -227,7 +231,7 @@ TEST_F(MapTest, CreateBuildingFromACatalogueEntry)
 TEST_F(MapTest, MissingSpritesFallBackToTheDefaults)
 {
     LogCapture log;
-    engine::Component* building = map->CreateBuilding(Entry("Sprite/Nope", "Sprite/NoFrame"), {0, 0, 0}, 0.0f);
+    Core::Building* building = map->CreateBuilding(Entry("Sprite/Nope", "Sprite/NoFrame"), {0, 0, 0}, 0.0f);
     ASSERT_NE(building, nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Load 'Sprite/Nope' failure."));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Load 'Sprite/NoFrame' failure."));
@@ -249,7 +253,7 @@ TEST_F(MapTest, MissingSpritesFallBackToTheDefaults)
 TEST_F(MapTest, BadTemplatesAndClassesAreReported)
 {
     LogCapture log;
-    engine::Component* plain = map->CreateBuilding(Entry("Sprite/Building/wall", "", "Prefab/Test/Plain"), {0, 0, 0}, 0.0f);
+    Core::Building* plain = map->CreateBuilding(Entry("Sprite/Building/wall", "", "Prefab/Test/Plain"), {0, 0, 0}, 0.0f);
     ASSERT_NE(plain, nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Can not find BuidlingSprite in 'Prefab/Test/Plain'."));
     EXPECT_EQ(plain->GetGameObject().Name(), "Tower");
@@ -258,7 +262,10 @@ TEST_F(MapTest, BadTemplatesAndClassesAreReported)
     Core::BuildingData unknown = Entry("Sprite/Building/wall", "");
     unknown.ClassType = "Core.NoSuchBuilding";
     EXPECT_EQ(map->CreateBuilding(unknown, {1, 0, 0}, 0.0f), nullptr);
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Building class 'Core.NoSuchBuilding' is unknown."));
+    unknown.ClassType = "Test.NotABuilding";
+    EXPECT_EQ(map->CreateBuilding(unknown, {1, 0, 0}, 0.0f), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Building class 'Test.NotABuilding' is not a building."));
 
     log.Clear();
     EXPECT_EQ(map->CreateBuilding(Entry("Sprite/Building/wall", "", "Prefab/Test/Missing"), {2, 0, 0}, 0.0f), nullptr);
