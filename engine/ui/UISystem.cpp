@@ -90,6 +90,19 @@ void UISystem::RegisterCanvas(Canvas& canvas)
 {
     Handle<Canvas> h(&canvas);
     if (std::find(m_Canvases.begin(), m_Canvases.end(), h) == m_Canvases.end()) m_Canvases.push_back(h);
+    // Placed at once, so elements made before the next frame already lay out over the screen.
+    if (canvas.IsRootCanvas()) PlaceRootCanvas(canvas, UIScale());
+}
+
+void UISystem::PlaceRootCanvas(Canvas& canvas, float scale)
+{
+    const float s = canvas.ScaleWithScreen() ? scale : 1.0f;
+    Transform& t = canvas.GetTransform();
+    if (t.LocalScale() != Vec3{s, s, 1}) t.SetLocalScale({s, s, 1});
+    RectTransform* rect = canvas.GetGameObject().GetComponent<RectTransform>();
+    if (rect == nullptr) rect = canvas.GetGameObject().AddComponent<RectTransform>();
+    rect->SetRaw({0, 0}, {0, 0}, {0, 0}, {0, 0}, {m_ScreenSize.x / s, m_ScreenSize.y / s});
+    rect->Apply();
 }
 
 void UISystem::UnregisterCanvas(Canvas& canvas)
@@ -106,13 +119,7 @@ void UISystem::UpdateLayout()
     for (const Handle<Canvas>& h : m_Canvases) {
         Canvas* canvas = h.Get();
         if (!canvas->IsActiveAndEnabled() || !canvas->IsRootCanvas()) continue;
-        const float s = canvas->ScaleWithScreen() ? scale : 1.0f;
-        Transform& t = canvas->GetTransform();
-        if (t.LocalScale() != Vec3{s, s, 1}) t.SetLocalScale({s, s, 1});
-        RectTransform* rect = canvas->GetGameObject().GetComponent<RectTransform>();
-        if (rect == nullptr) rect = canvas->GetGameObject().AddComponent<RectTransform>();
-        rect->SetRaw({0, 0}, {0, 0}, {0, 0}, {0, 0}, {m_ScreenSize.x / s, m_ScreenSize.y / s});
-        rect->Apply();
+        PlaceRootCanvas(*canvas, scale);
     }
 }
 

@@ -144,6 +144,7 @@ private:
         std::vector<Handle<GameObject>> drag;
     };
 
+    void PlaceRootCanvas(Canvas& canvas, float scale);
     PointerState& State(int pointerId);
     const PointerState* FindState(int pointerId) const;
     void UpdateHover(PointerState& state, GameObject* hit, PointerEventData& data);

@@ -23,9 +23,18 @@ void UIManager::Awake()
         engine::Log::Error("UIManager: UIFormContent is not set.");
         return;
     }
+    // Active by their own flags: while a cloned tree runs its creation steps, children below
+    // the object being created do not report themselves active in the hierarchy yet.
     std::vector<UIGroup*> groups;
-    content->GetComponentsInChildren<UIGroup>(groups);
-    for (UIGroup* group : groups) m_UIGroupDic[group->GroupId] = group;
+    content->GetComponentsInChildren<UIGroup>(groups, true);
+    for (UIGroup* group : groups) {
+        bool active = true;
+        for (const engine::Transform* t = &group->GetTransform(); t != nullptr && active; t = t->Parent()) {
+            active = t->GetGameObject().ActiveSelf();
+            if (&t->GetGameObject() == content) break;
+        }
+        if (active && group->Enabled()) m_UIGroupDic[group->GroupId] = group;
+    }
 }
 
 UIGroup* UIManager::GetUIGroup(UIGroupId groupId) const
