@@ -1,0 +1,65 @@
+#include "UI/Form/SelectLevelForm.h"
+
+#include <string>
+
+#include "Constant/Game.h"
+#include "Core/GameLogic.h"
+#include "GameEntry.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Template.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
+
+REFRACT_REGISTER_COMPONENT(SelectLevelForm)
+
+namespace {
+// Runs OnClick with the button it sits on; one per level button, made with the button.
+class LevelButtonClick : public engine::Component {
+public:
+    LevelButtonClick(SelectLevelForm* form) : m_Form(form) {}
+    void Fire()
+    {
+        if (SelectLevelForm* form = m_Form.Get()) form->OnClick(&GetGameObject());
+    }
+
+private:
+    engine::Handle<SelectLevelForm> m_Form;
+};
+} // namespace
+
+void SelectLevelForm::OnInit(void* userData)
+{
+    UIForm::OnInit(userData);
+    GetBindComponents(GetGameObject());
+
+    m_TextAssets = engine::ResourceStore::Shared().LoadAllTexts(LevelFolder);
+    engine::RectTransform* content = m_Trans_Content.Get();
+    auto templ = engine::ResourceStore::Shared().LoadTemplate(Constant::Game::TextBtnPrefabPath);
+    if (content != nullptr && templ != nullptr) {
+        for (std::size_t i = 0; i < m_TextAssets.size(); ++i) {
+            engine::GameObject* clone = GetScene().Instantiate(*templ, &content->GetTransform());
+            if (clone == nullptr) break;
+            if (CommonButton* button = clone->GetComponent<CommonButton>()) {
+                auto* click = clone->AddComponent<LevelButtonClick>(this);
+                button->OnClick.Subscribe(engine::Delegate<void()>::Bind<&LevelButtonClick::Fire>(click));
+            }
+            if (engine::Text* label = clone->GetComponentInChildren<engine::Text>(true)) label->SetText(std::to_string(i));
+        }
+    }
+    if (CommonButton* close = m_Btn_Close.Get())
+        close->OnClick.Subscribe(engine::Delegate<void()>::Bind<&SelectLevelForm::OnCloseClick>(this));
+}
+
+void SelectLevelForm::OnClick(engine::GameObject* button)
+{
+    if (button == nullptr) return;
+    const std::size_t index = button->GetTransform().GetSiblingIndex();
+    if (index >= m_TextAssets.size()) {
+        engine::Log::Error("SelectLevelForm: no level for button " + std::to_string(index) + ".");
+        return;
+    }
+    GameLogic::MapJson = m_TextAssets[index].text;
+    GameLogic::MapName = m_TextAssets[index].path;
+    GameEntry::OnEnterGame();
+}
