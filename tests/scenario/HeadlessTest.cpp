@@ -1,0 +1,163 @@
+// Whole runs of the headless game on the shipped levels.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "HeadlessRunner.h"
+#include "HeadlessScript.h"
+#include "engine/core/Files.h"
+
+namespace {
+
+std::string WriteTemp(const std::string& name, const std::string& text)
+{
+    std::filesystem::path path = std::filesystem::path(testing::TempDir()) / name;
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+std::string LevelPath(const char* name)
+{
+    return (engine::Files::ApplicationDataPath() / "Resources" / "Config" / "Map" / name).string();
+}
+
+// Three launchers along the first level's road, bought with its 400 mana.
+const char* const s_DefenceScript = R"(# launchers beside the road of Map_1
+0.5 build 3 3 4 Up        # across the first leg
+0.5 build 3 9 3 Down      # across the second leg
+1   build 5 11 5 Right    # fan across the climb
+)";
+
+} // namespace
+
+TEST(HeadlessRun, ADefendedLevelKillsEnemiesAndReportsTheRun)
+{
+    HeadlessRunner::Options options;
+    options.LevelPath = LevelPath("Map_1.json");
+    options.Seconds = 90.0;
+    options.Speed = 3.0f;
+    options.Seed = 42;
+    options.ScriptPath = WriteTemp("defence.txt", s_DefenceScript);
+    HeadlessRunner::Result result = HeadlessRunner::Run(options);
+    ASSERT_TRUE(result.Run.has_value()) << (result.Errors.empty() ? "" : result.Errors[0]);
+    const HeadlessRunner::Report& r = *result.Run;
+    EXPECT_EQ(r.Level, "Map_1.json");
+    EXPECT_EQ(r.ActionsApplied, 3);
+    EXPECT_EQ(r.ActionsRefused, 0);
+    EXPECT_GE(r.Waves, 3);
+    EXPECT_GT(r.EnemiesKilled, 10);
+    EXPECT_GT(r.BulletsFired, 100);
+    EXPECT_GT(r.PeakBullets, 3);
+    EXPECT_GT(r.PeakEnemies, 0);
+    EXPECT_GT(r.Mana, 0) << "kills pay";
+    EXPECT_NEAR(r.UsedTime, 90.0f, 0.1f);
+    EXPECT_EQ(r.Hp > 0, !r.GameOver);
+
+    nlohmann::json j = nlohmann::json::parse(r.ToJson());
+    for (const char* key : {"waves", "enemiesKilled", "hp", "mana", "gameOver", "usedTime", "bulletsFired", "peakBullets", "peakEnemies"})
+        EXPECT_TRUE(j.contains(key)) << key;
+    EXPECT_EQ(j["enemiesKilled"], r.EnemiesKilled);
+}
+
+TEST(HeadlessRun, AnUndefendedLevelFallsAndEnemiesReachTheHeart)
+{
+    HeadlessRunner::Options options;
+    options.LevelPath = LevelPath("Map_4.json");
+    options.Seconds = 240.0;
+    options.Speed = 3.0f;
+    HeadlessRunner::Result result = HeadlessRunner::Run(options);
+    ASSERT_TRUE(result.Run.has_value());
+    EXPECT_TRUE(result.Run->GameOver);
+    EXPECT_LE(result.Run->Hp, 0);
+    EXPECT_EQ(result.Run->EnemiesKilled, 0);
+    EXPECT_EQ(result.Run->BulletsFired, 0);
+    EXPECT_EQ(result.Run->Mana, 200);
+}
+
+TEST(HeadlessRun, TheDemoPlaysItselfWithoutLevelArgument)
+{
+    HeadlessRunner::Options options;
+    options.Seconds = 60.0;
+    HeadlessRunner::Result result = HeadlessRunner::Run(options);
+    ASSERT_TRUE(result.Run.has_value());
+    EXPECT_EQ(result.Run->Level, "Config/Map_Menu");
+    EXPECT_GT(result.Run->EnemiesKilled, 10);
+    EXPECT_FALSE(result.Run->GameOver);
+}
+
+TEST(HeadlessRun, IdenticalRunsGiveIdenticalReports)
+{
+    HeadlessRunner::Options options;
+    options.LevelPath = LevelPath("Map_2.json");
+    options.Seconds = 60.0;
+    options.Speed = 2.0f;
+    options.Seed = 1234;
+    options.ScriptPath = WriteTemp("map2.txt", "0 build 3 5 7 Down\n0 build 5 10 4 Up\n20 mana 300\n20 build 19 7 4 Up\n");
+    HeadlessRunner::Result first = HeadlessRunner::Run(options);
+    HeadlessRunner::Result second = HeadlessRunner::Run(options);
+    ASSERT_TRUE(first.Run.has_value());
+    ASSERT_TRUE(second.Run.has_value());
+    EXPECT_EQ(first.Run->ToJson(), second.Run->ToJson());
+    EXPECT_GT(first.Run->EnemiesKilled, 0);
+    EXPECT_EQ(first.Run->ActionsApplied, 4);
+}
+
+TEST(HeadlessRun, BadInputStopsTheRunWithAMessage)
+{
+    struct Row {
+        std::string level;
+        std::string script;
+        std::string message;
+    };
+    const std::vector<Row> table = {
+        {"/no/such/level.json", "", "no such level"},
+        {WriteTemp("broken.json", R"({"Height":2,"Width":3,"Tiles":[{"X":9}]})"), "", "could not be loaded"},
+        {"", WriteTemp("bad.txt", "1 build 3 x 4\n"), "bad.txt:1: build: ID, X and Y must be integers"},
+        {"", "/no/such/script.txt", "cannot read the script"},
+    };
+    for (const Row& row : table) {
+        HeadlessRunner::Options options;
+        options.LevelPath = row.level;
+        options.ScriptPath = row.script;
+        options.Seconds = 1.0;
+        HeadlessRunner::Result result = HeadlessRunner::Run(options);
+        EXPECT_FALSE(result.Run.has_value()) << row.message;
+        ASSERT_FALSE(result.Errors.empty()) << row.message;
+        EXPECT_NE(result.Errors[0].find(row.message), std::string::npos) << result.Errors[0];
+    }
+}
+
+TEST(HeadlessScriptFile, ParsesActionsInTimeOrderAndNamesEveryBadLine)
+{
+    HeadlessScript::ParseResult ok = HeadlessScript::Parse("# c\n\n5 mana 10\n1.5 build 3 4 5 Right # a comment\n1.5 demolish 4 5\n3 build 4 1 1 6\n", "s");
+    ASSERT_TRUE(ok.Ok());
+    ASSERT_EQ(ok.Actions.size(), 4u);
+    EXPECT_EQ(ok.Actions[0].Kind, HeadlessScript::Verb::Build);
+    EXPECT_EQ(ok.Actions[0].Facing, Core::Direction::Right);
+    EXPECT_EQ(ok.Actions[1].Kind, HeadlessScript::Verb::Demolish); // same time: file order
+    EXPECT_EQ(ok.Actions[2].Facing, Core::Direction::DownLeft);
+    EXPECT_EQ(ok.Actions[3].Amount, 10);
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"x build 1 2 3", "s:1: time 'x'"},
+        {"-1 mana 3", "s:1: time '-1'"},
+        {"1", "s:1: missing action"},
+        {"1 fly 2 3", "s:1: unknown action 'fly'"},
+        {"1 build 3 4", "s:1: build takes"},
+        {"1 build 3 4 5 Sideways", "s:1: build: unknown direction 'Sideways'"},
+        {"1 build 3 4 5 9", "s:1: build: unknown direction '9'"},
+        {"1 demolish 4", "s:1: demolish takes"},
+        {"1 mana lots", "s:1: mana takes"},
+        {"\n\n2 mana 1 2", "s:3: mana takes"},
+    };
+    for (const auto& [text, message] : bad) {
+        HeadlessScript::ParseResult r = HeadlessScript::Parse(text, "s");
+        ASSERT_EQ(r.Errors.size(), 1u) << text;
+        EXPECT_EQ(r.Errors[0].rfind(message, 0), 0u) << r.Errors[0];
+        EXPECT_TRUE(r.Actions.empty());
+    }
+}
