@@ -23,3 +23,21 @@ TEST(Window, FullscreenKeys)
         EXPECT_EQ(Window::IsFullscreenToggle(key), c.toggles) << c.key << " " << c.mod;
     }
 }
+
+TEST(Window, F11TogglesFullscreenOnARealWindow)
+{
+    auto window = Window::Create("Refract test", 320, 200);
+    if (!window) GTEST_SKIP() << "no video driver";
+    EXPECT_GE(window->PixelScale(), 1.0f);
+    EXPECT_FALSE(window->IsFullscreen());
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_F11;
+    EXPECT_TRUE(window->HandleEvent(event));
+    EXPECT_TRUE(window->IsFullscreen());
+    EXPECT_TRUE(window->HandleEvent(event));
+    EXPECT_FALSE(window->IsFullscreen());
+    event.key.keysym.sym = SDLK_a;
+    EXPECT_FALSE(window->HandleEvent(event));
+}
