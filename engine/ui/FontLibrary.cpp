@@ -54,6 +54,8 @@ FontLibrary::~FontLibrary()
 {
     m_Faces.clear();
     if (m_StartedTtf) TTF_Quit();
+    // Frees fontconfig's configuration and caches, so leak checkers see a clean exit.
+    if (m_Tried) FcFini();
 }
 
 bool FontLibrary::Available()
