@@ -1,0 +1,16 @@
+#include "engine/debuggui/DebugGuiSystem.h"
+
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+void DebugGuiSystem::BeginFrame(Scene& scene) { m_Gui->NewFrame(scene.GetTime().UnscaledDeltaTime()); }
+
+void DebugGuiSystem::Draw(Scene&)
+{
+    if (!m_Gui->FrameOpen()) return;
+    m_Panels.Invoke(*m_Gui);
+    m_Gui->Render();
+}
+
+} // namespace engine
