@@ -32,6 +32,18 @@ inline bool IsReportCell(const UniformGrid2D& grid, const Aabb2D& a, const Aabb2
     return grid.CellX(std::max(a.minX, b.minX)) == cx && grid.CellY(std::max(a.minY, b.minY)) == cy;
 }
 
+// A read hint. GCC 12 discards __builtin_prefetch of addresses it has loaded from memory as
+// dead code, so on x86 the instruction is written out.
+inline void Prefetch(const void* address)
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    if (address == nullptr) return;
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
+#else
+    __builtin_prefetch(address);
+#endif
+}
+
 } // namespace
 
 PhysicsWorld2D::PhysicsWorld2D()
@@ -91,7 +103,10 @@ void PhysicsWorld2D::Unregister(Collider2D& collider)
     if (collider.m_World != this) return;
     const std::uint32_t proxy = collider.m_Proxy;
     Cold& c = m_Cold[proxy];
-    if (c.contacts > 0) m_RemovalsPending = true;
+    if (c.contacts > 0) {
+        m_Removed.emplace_back(proxy, c.generation);
+        m_RemovalsPending = true;
+    }
     if (c.isStatic) m_StaticDirty = true;
     c.alive = false;
     ++c.generation; // every record naming the old generation now reads as stale
@@ -242,11 +257,8 @@ void PhysicsWorld2D::Sync()
         any = true;
     }
     m_Unindexed.clear();
-
-    for (std::uint32_t layers = m_DynamicLayers; layers != 0; layers &= layers - 1) {
-        const auto layer = static_cast<std::size_t>(std::countr_zero(layers));
-        m_LayerGrids[layer].Build(area, m_LayerProxies[layer], m_Hot.data(), &Hot::box);
-    }
+    m_DynamicArea = area;
+    m_GridsBuilt = 0;
     if (m_StaticDirty) RebuildStaticGrid();
 }
 
@@ -265,82 +277,96 @@ void PhysicsWorld2D::RebuildStaticGrid()
         m_StaticIndexed.push_back(static_cast<std::uint32_t>(i));
         m_StaticLayers |= h.layerBit;
     }
-    m_StaticGrid.Build(area, m_StaticIndexed, m_Hot.data(), &Hot::box);
+    m_StaticGrid.Build(area, m_StaticIndexed, m_Hot.data());
+}
+
+const UniformGrid2D& PhysicsWorld2D::LayerGrid(std::uint32_t layer)
+{
+    const std::uint32_t bit = 1u << layer;
+    if ((m_GridsBuilt & bit) == 0) {
+        m_GridsBuilt |= bit;
+        m_LayerGrids[layer].Build(m_DynamicArea, m_LayerProxies[layer], m_Hot.data());
+    }
+    return m_LayerGrids[layer];
 }
 
 void PhysicsWorld2D::FindPairs()
 {
     m_NewContacts.clear();
     const auto& matrix = PhysicsSettings::Matrix();
+    std::array<PairTarget, Layers::Count + 1> targets{};
     for (std::uint32_t layers = m_DynamicLayers; layers != 0; layers &= layers - 1) {
-        const int la = std::countr_zero(layers);
-        const std::uint32_t partners = matrix[static_cast<std::size_t>(la)];
-        if ((partners & Layers::Mask(la)) != 0) PairsWithin(static_cast<std::uint32_t>(la));
-        // Each pair of different moving layers once: the smaller side queries the other's grid.
-        std::uint32_t others = m_DynamicLayers & partners & ~((2u << la) - 1u);
-        for (; others != 0; others &= others - 1) {
-            const auto lb = static_cast<std::size_t>(std::countr_zero(others));
-            const auto a = static_cast<std::size_t>(la);
-            if (m_LayerProxies[a].size() <= m_LayerProxies[lb].size())
-                PairsAcross(m_LayerProxies[a], m_LayerGrids[lb]);
-            else
-                PairsAcross(m_LayerProxies[lb], m_LayerGrids[a]);
+        const auto la = static_cast<std::uint32_t>(std::countr_zero(layers));
+        const std::uint32_t partners = matrix[la];
+        const std::size_t mine = m_LayerProxies[la].size();
+        int n = 0;
+        // Between two moving layers the larger walks its members through the smaller's grid,
+        // which stays in cache; the largest layer (bullets) then needs no grid at all.
+        for (std::uint32_t others = m_DynamicLayers & partners; others != 0; others &= others - 1) {
+            const auto lb = static_cast<std::uint32_t>(std::countr_zero(others));
+            const std::size_t theirs = m_LayerProxies[lb].size();
+            if (lb == la)
+                targets[static_cast<std::size_t>(n++)] = {&LayerGrid(lb), Layers::AllMask, true};
+            else if (mine > theirs || (mine == theirs && la > lb))
+                targets[static_cast<std::size_t>(n++)] = {&LayerGrid(lb), Layers::AllMask, false};
         }
-        if ((partners & m_StaticLayers) != 0) PairsWithStatics(static_cast<std::uint32_t>(la), partners);
+        if ((partners & m_StaticLayers) != 0) targets[static_cast<std::size_t>(n++)] = {&m_StaticGrid, partners, false};
+        if (n > 0) QueryPairs(SpatialOrder(m_LayerProxies[la]), targets.data(), n);
     }
     std::sort(m_NewContacts.begin(), m_NewContacts.end(),
               [](const Contact& x, const Contact& y) { return x.key < y.key; });
 }
 
-void PhysicsWorld2D::PairsWithin(std::uint32_t layer)
+const std::vector<std::uint32_t>& PhysicsWorld2D::SpatialOrder(const std::vector<std::uint32_t>& members)
 {
-    const UniformGrid2D& grid = m_LayerGrids[layer];
-    for (std::uint32_t p : m_LayerProxies[layer]) {
-        const Hot& a = m_Hot[p];
-        const CellRange r = grid.Range(a.box);
-        for (int cy = r.y0; cy <= r.y1; ++cy)
-            for (int cx = r.x0; cx <= r.x1; ++cx)
-                for (std::uint32_t q : grid.Cell(cx, cy)) {
-                    if (q <= p) continue;
-                    const Hot& b = m_Hot[q];
-                    if (!a.box.Overlaps(b.box) || !IsReportCell(grid, a.box, b.box, cx, cy)) continue;
-                    if (!a.shape.Overlaps(b.shape)) continue;
-                    AddContact(p, q);
-                }
+    // Small layers fit in cache whatever their order.
+    if (members.size() < 1024) return members;
+    constexpr float TileSide = 8.0f;
+    const Aabb2D& area = m_DynamicArea;
+    const auto tiles = [](float extent) {
+        return static_cast<std::uint32_t>(std::clamp(extent / TileSide, 0.0f, 63.0f)) + 1u;
+    };
+    const std::uint32_t tilesX = tiles(area.maxX - area.minX);
+    const std::uint32_t tilesY = tiles(area.maxY - area.minY);
+    const auto tileOf = [&](const Aabb2D& box) {
+        const auto tx = static_cast<std::uint32_t>(std::clamp((box.minX - area.minX) / TileSide, 0.0f, static_cast<float>(tilesX - 1)));
+        const auto ty = static_cast<std::uint32_t>(std::clamp((box.minY - area.minY) / TileSide, 0.0f, static_cast<float>(tilesY - 1)));
+        return ty * tilesX + tx;
+    };
+    m_TileStart.assign(static_cast<std::size_t>(tilesX) * tilesY + 1, 0u);
+    m_TileOf.resize(members.size());
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        m_TileOf[i] = tileOf(m_Hot[members[i]].box);
+        ++m_TileStart[m_TileOf[i] + 1];
     }
+    for (std::size_t t = 1; t < m_TileStart.size(); ++t) m_TileStart[t] += m_TileStart[t - 1];
+    m_Ordered.resize(members.size());
+    for (std::size_t i = 0; i < members.size(); ++i) m_Ordered[m_TileStart[m_TileOf[i]]++] = members[i];
+    return m_Ordered;
 }
 
-void PhysicsWorld2D::PairsAcross(const std::vector<std::uint32_t>& queries, const UniformGrid2D& grid)
+void PhysicsWorld2D::QueryPairs(const std::vector<std::uint32_t>& queries, const PairTarget* targets, int targetCount)
 {
-    for (std::uint32_t p : queries) {
-        const Hot& a = m_Hot[p];
-        const CellRange r = grid.Range(a.box);
-        for (int cy = r.y0; cy <= r.y1; ++cy)
-            for (int cx = r.x0; cx <= r.x1; ++cx)
-                for (std::uint32_t q : grid.Cell(cx, cy)) {
-                    const Hot& b = m_Hot[q];
-                    if (!a.box.Overlaps(b.box) || !IsReportCell(grid, a.box, b.box, cx, cy)) continue;
-                    if (!a.shape.Overlaps(b.shape)) continue;
-                    AddContact(p, q);
-                }
-    }
-}
-
-void PhysicsWorld2D::PairsWithStatics(std::uint32_t layer, std::uint32_t partners)
-{
-    const UniformGrid2D& grid = m_StaticGrid;
-    for (std::uint32_t p : m_LayerProxies[layer]) {
-        const Hot& a = m_Hot[p];
-        const CellRange r = grid.Range(a.box);
-        for (int cy = r.y0; cy <= r.y1; ++cy)
-            for (int cx = r.x0; cx <= r.x1; ++cx)
-                for (std::uint32_t q : grid.Cell(cx, cy)) {
-                    const Hot& b = m_Hot[q];
-                    if ((b.layerBit & partners) == 0) continue;
-                    if (!a.box.Overlaps(b.box) || !IsReportCell(grid, a.box, b.box, cx, cy)) continue;
-                    if (!a.shape.Overlaps(b.shape)) continue;
-                    AddContact(p, q);
-                }
+    constexpr std::size_t Ahead = 8;
+    const std::size_t count = queries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + Ahead < count) Prefetch(&m_Hot[queries[i + Ahead]]);
+        const std::uint32_t p = queries[i];
+        const Aabb2D box = m_Hot[p].box;
+        for (int t = 0; t < targetCount; ++t) {
+            const PairTarget& target = targets[t];
+            const UniformGrid2D& grid = *target.grid;
+            const CellRange r = grid.Range(box);
+            for (int cy = r.y0; cy <= r.y1; ++cy)
+                for (int cx = r.x0; cx <= r.x1; ++cx)
+                    for (const GridEntry& e : grid.Cell(cx, cy)) {
+                        if ((e.layerBit & target.layers) == 0 || !box.Overlaps(e.box)) continue;
+                        if (target.sameLayer && e.item <= p) continue;
+                        if (!IsReportCell(grid, box, e.box, cx, cy)) continue;
+                        if (!m_Hot[p].shape.Overlaps(m_Hot[e.item].shape)) continue;
+                        AddContact(p, e.item);
+                    }
+        }
     }
 }
 
@@ -388,6 +414,10 @@ void PhysicsWorld2D::Merge()
         Release(o.b, o.genB);
     }
     m_Contacts.swap(m_NewContacts);
+    // The two lists trade places every step: keep them equally roomy so neither grows alone.
+    if (m_NewContacts.capacity() < m_Contacts.capacity()) m_NewContacts.reserve(m_Contacts.capacity());
+    if (m_Exits.capacity() < m_Contacts.capacity() / 4) m_Exits.reserve(m_Contacts.capacity() / 4);
+    m_IndexStale = true;
 }
 
 void PhysicsWorld2D::Dispatch()
@@ -402,7 +432,40 @@ void PhysicsWorld2D::Dispatch()
         Release(c.a, c.genA);
         Release(c.b, c.genB);
     }
+    // Delivery walks objects scattered over the heap: fetch a few pairs ahead, the colliders
+    // and objects first, then (once those have arrived) the component lists and components.
+    constexpr std::size_t FarAhead = 8;
+    constexpr std::size_t NearAhead = 4;
+    const auto fetchObject = [](const GameObject* object) {
+        // Its flags and its component list sit a few cache lines into the object.
+        const char* bytes = reinterpret_cast<const char*>(object);
+        Prefetch(bytes);
+        Prefetch(bytes + 64);
+        Prefetch(&object->Components());
+    };
+    const auto fetchFar = [this, &fetchObject](std::size_t k) {
+        const Contact& c = m_Contacts[k];
+        Prefetch(c.colliderA);
+        Prefetch(c.colliderB);
+        if (const GameObject* a = m_Cold[c.a].object) fetchObject(a);
+        if (const GameObject* b = m_Cold[c.b].object) fetchObject(b);
+    };
+    const auto fetchNear = [this](std::size_t k) {
+        const Contact& c = m_Contacts[k];
+        if ((c.flags & Ended) != 0) return; // its collider may be gone
+        for (const Collider2D* collider : {c.colliderA, c.colliderB}) {
+            const auto& components = collider->GetGameObject().Components();
+            Prefetch(components.data());
+            const std::size_t n = std::min<std::size_t>(components.size(), 3);
+            for (std::size_t i = 0; i < n; ++i) Prefetch(components[i].get());
+        }
+    };
+    const std::size_t total = m_Contacts.size();
+    for (std::size_t k = 0; k < std::min(total, FarAhead); ++k) fetchFar(k);
+    for (std::size_t k = 0; k < std::min(total, NearAhead); ++k) fetchNear(k);
     for (std::size_t k = 0; k < m_Contacts.size(); ++k) {
+        if (k + FarAhead < total) fetchFar(k + FarAhead);
+        if (k + NearAhead < total) fetchNear(k + NearAhead);
         const Contact c = m_Contacts[k];
         if ((c.flags & Ended) != 0 || !Live(c.a, c.genA) || !Live(c.b, c.genB)) continue;
         if ((c.flags & Announced) == 0) {
@@ -473,6 +536,7 @@ void PhysicsWorld2D::SettleRemovals()
     m_Settling = true;
     while (m_RemovalsPending) {
         m_RemovalsPending = false;
+        // Exits already due this step (only non-empty inside a step, and short).
         for (std::size_t k = 0; k < m_Exits.size(); ++k) {
             const Contact c = m_Exits[k];
             if ((c.flags & Announced) == 0 || (Live(c.a, c.genA) && Live(c.b, c.genB))) continue;
@@ -481,16 +545,49 @@ void PhysicsWorld2D::SettleRemovals()
             Release(c.b, c.genB);
             DeliverExit(c);
         }
-        for (std::size_t k = 0; k < m_Contacts.size(); ++k) {
-            const Contact c = m_Contacts[k];
-            if ((c.flags & Ended) != 0 || (Live(c.a, c.genA) && Live(c.b, c.genB))) continue;
-            m_Contacts[k].flags = static_cast<std::uint8_t>(c.flags | Ended);
-            Release(c.a, c.genA);
-            Release(c.b, c.genB);
-            if ((c.flags & Announced) != 0) DeliverExit(c);
+        // Only the contacts of the proxies that left: a level torn down leaves one by one.
+        if (m_Removed.empty()) continue;
+        if (m_IndexStale) BuildContactIndex();
+        for (std::size_t r = 0; r < m_Removed.size(); ++r) {
+            const auto [slot, generation] = m_Removed[r];
+            if (slot + 1 >= m_ContactStart.size()) continue; // joined after the step: no contacts yet
+            for (std::uint32_t e = m_ContactStart[slot]; e < m_ContactStart[slot + 1]; ++e) {
+                const std::uint32_t k = m_ContactIndex[e];
+                const Contact c = m_Contacts[k];
+                if ((c.flags & Ended) != 0) continue;
+                if (!(c.a == slot && c.genA == generation) && !(c.b == slot && c.genB == generation)) continue;
+                m_Contacts[k].flags = static_cast<std::uint8_t>(c.flags | Ended);
+                Release(c.a, c.genA);
+                Release(c.b, c.genB);
+                if ((c.flags & Announced) != 0) DeliverExit(c);
+            }
         }
+        m_Removed.clear();
     }
     m_Settling = false;
+}
+
+void PhysicsWorld2D::BuildContactIndex()
+{
+    m_IndexStale = false;
+    const std::size_t slots = m_Cold.size();
+    m_ContactStart.assign(slots + 1, 0u);
+    for (const Contact& c : m_Contacts) {
+        ++m_ContactStart[c.a];
+        ++m_ContactStart[c.b];
+    }
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < slots; ++i) {
+        sum += m_ContactStart[i];
+        m_ContactStart[i] = sum;
+    }
+    m_ContactStart[slots] = sum;
+    m_ContactIndex.resize(sum);
+    for (std::size_t k = m_Contacts.size(); k-- > 0;) {
+        const Contact& c = m_Contacts[k];
+        m_ContactIndex[--m_ContactStart[c.a]] = static_cast<std::uint32_t>(k);
+        m_ContactIndex[--m_ContactStart[c.b]] = static_cast<std::uint32_t>(k);
+    }
 }
 
 std::size_t PhysicsWorld2D::ContactCount() const
@@ -525,11 +622,11 @@ void PhysicsWorld2D::VisitCandidates(const Aabb2D& area, std::uint32_t layerMask
         const CellRange r = grid.Range(area);
         for (int cy = r.y0; cy <= r.y1; ++cy)
             for (int cx = r.x0; cx <= r.x1; ++cx)
-                for (std::uint32_t q : grid.Cell(cx, cy)) consider(q);
+                for (const GridEntry& e : grid.Cell(cx, cy)) consider(e.item);
     };
     if ((layerMask & m_StaticLayers) != 0) walk(m_StaticGrid);
     for (std::uint32_t layers = m_DynamicLayers & layerMask; layers != 0; layers &= layers - 1)
-        walk(m_LayerGrids[static_cast<std::size_t>(std::countr_zero(layers))]);
+        walk(LayerGrid(static_cast<std::uint32_t>(std::countr_zero(layers))));
     for (std::size_t k = 0; k < m_Unindexed.size(); ++k) consider(m_Unindexed[k]);
 }
 

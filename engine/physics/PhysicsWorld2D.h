@@ -112,13 +112,20 @@ private:
     void Sync();
     void RebuildStaticGrid();
     void FindPairs();
-    void PairsWithin(std::uint32_t layer);
-    void PairsAcross(const std::vector<std::uint32_t>& queries, const UniformGrid2D& grid);
-    void PairsWithStatics(std::uint32_t layer, std::uint32_t partners);
+    struct PairTarget {
+        const UniformGrid2D* grid = nullptr;
+        std::uint32_t layers = 0; // layers of the grid's items that pair with the query side
+        bool sameLayer = false;   // the query side's own grid: each pair from its lower proxy
+    };
+    void QueryPairs(const std::vector<std::uint32_t>& queries, const PairTarget* targets, int targetCount);
+    const UniformGrid2D& LayerGrid(std::uint32_t layer);
+    // The members of a layer in order of coarse tiles, so their queries touch the grids locally.
+    const std::vector<std::uint32_t>& SpatialOrder(const std::vector<std::uint32_t>& members);
     void AddContact(std::uint32_t p, std::uint32_t q);
     void Merge();
     void Dispatch();
     void SettleRemovals();
+    void BuildContactIndex();
     void Release(std::uint32_t proxy, std::uint32_t generation);
     bool Live(std::uint32_t proxy, std::uint32_t generation) const;
     bool Deliver(Collider2D& self, Collider2D& other, Kind kind);
@@ -137,6 +144,11 @@ private:
     std::array<std::vector<std::uint32_t>, Layers::Count> m_LayerProxies;
     std::array<UniformGrid2D, Layers::Count> m_LayerGrids;
     std::uint32_t m_DynamicLayers = 0;
+    std::uint32_t m_GridsBuilt = 0; // layers whose grid matches the last sync (built on first use)
+    Aabb2D m_DynamicArea{};
+    std::vector<std::uint32_t> m_Ordered;    // scratch of SpatialOrder
+    std::vector<std::uint32_t> m_TileStart;  // scratch of SpatialOrder
+    std::vector<std::uint32_t> m_TileOf;     // scratch of SpatialOrder
     std::vector<std::uint32_t> m_Unindexed; // dynamic proxies joined since the grids were built
 
     std::vector<std::uint32_t> m_StaticIndexed;
@@ -147,6 +159,12 @@ private:
     std::vector<Contact> m_Contacts;    // overlaps as of the last step, sorted by key
     std::vector<Contact> m_NewContacts; // scratch of the step in progress
     std::vector<Contact> m_Exits;       // exits awaiting delivery in the step in progress
+    // Proxies that left while named by contacts: (slot, generation it had).
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_Removed;
+    // Contacts of each proxy slot (indices into m_Contacts), built on demand after a step.
+    std::vector<std::uint32_t> m_ContactStart;
+    std::vector<std::uint32_t> m_ContactIndex;
+    bool m_IndexStale = true;
 
     std::uint32_t m_Stamp = 0;
     bool m_Scanned = false;

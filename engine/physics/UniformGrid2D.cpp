@@ -19,9 +19,8 @@ void UniformGrid2D::SetArea(const Aabb2D& area)
     m_Items.clear();
 }
 
-void UniformGrid2D::Count(const Aabb2D& box)
+void UniformGrid2D::Count(const CellRange& r)
 {
-    const CellRange r = Range(box);
     for (int y = r.y0; y <= r.y1; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width);
         for (int x = r.x0; x <= r.x1; ++x) ++m_Start[row + static_cast<std::size_t>(x)];
@@ -38,24 +37,17 @@ void UniformGrid2D::FinishCounting()
         m_Start[c] = sum;
     }
     m_Start[cells] = sum;
+    // Room to spare, so a crowd that grows a little does not reallocate on every new peak.
+    if (sum > m_Items.capacity()) m_Items.reserve(static_cast<std::size_t>(sum) + sum / 2);
     m_Items.resize(sum);
 }
 
-void UniformGrid2D::Insert(const Aabb2D& box, std::uint32_t item)
+void UniformGrid2D::Insert(const CellRange& r, const GridEntry& entry)
 {
-    const CellRange r = Range(box);
     for (int y = r.y0; y <= r.y1; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width);
-        for (int x = r.x0; x <= r.x1; ++x) m_Items[--m_Start[row + static_cast<std::size_t>(x)]] = item;
+        for (int x = r.x0; x <= r.x1; ++x) m_Items[--m_Start[row + static_cast<std::size_t>(x)]] = entry;
     }
-}
-
-void UniformGrid2D::Build(const Aabb2D& area, std::span<const std::uint32_t> items, const Aabb2D* boxes)
-{
-    SetArea(area);
-    for (std::uint32_t item : items) Count(boxes[item]);
-    FinishCounting();
-    for (std::uint32_t item : items) Insert(boxes[item], item);
 }
 
 void UniformGrid2D::Clear()

@@ -15,6 +15,13 @@
 
 namespace engine {
 
+// An item in a cell, with its box alongside so a query rejects it without a second lookup.
+struct GridEntry {
+    Aabb2D box;
+    std::uint32_t item = 0;
+    std::uint32_t layerBit = 0;
+};
+
 struct CellRange {
     int x0 = 0;
     int y0 = 0;
@@ -28,18 +35,16 @@ public:
     static constexpr int MaxSide = 512;
 
     // Covers the given box (grown to whole cells, capped at MaxSide a side) and fills the grid
-    // with items[i] for every i, using boxes[items[i]].
-    void Build(const Aabb2D& area, std::span<const std::uint32_t> items, const Aabb2D* boxes);
-    // Same, with boxes read through a stride (a box inside a larger record).
+    // with every item, its box and layer bit read from records[item].box and .layerBit.
     template <class Record>
-    void Build(const Aabb2D& area, std::span<const std::uint32_t> items, const Record* records, Aabb2D Record::*box);
+    void Build(const Aabb2D& area, std::span<const std::uint32_t> items, const Record* records);
     void Clear();
 
     bool Empty() const { return m_Items.empty(); }
     int CellX(float x) const { return Clamp(Floor(x) - m_OriginX, m_Width); }
     int CellY(float y) const { return Clamp(Floor(y) - m_OriginY, m_Height); }
     CellRange Range(const Aabb2D& box) const { return {CellX(box.minX), CellY(box.minY), CellX(box.maxX), CellY(box.maxY)}; }
-    std::span<const std::uint32_t> Cell(int cx, int cy) const
+    std::span<const GridEntry> Cell(int cx, int cy) const
     {
         const std::size_t c = static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_Width) + static_cast<std::size_t>(cx);
         return {m_Items.data() + m_Start[c], m_Items.data() + m_Start[c + 1]};
@@ -56,8 +61,8 @@ private:
     }
     static int Clamp(int v, int size) { return v < 0 ? 0 : (v >= size ? size - 1 : v); }
     void SetArea(const Aabb2D& area);
-    void Count(const Aabb2D& box);
-    void Insert(const Aabb2D& box, std::uint32_t item);
+    void Count(const CellRange& r);
+    void Insert(const CellRange& r, const GridEntry& entry);
     void FinishCounting();
 
     int m_OriginX = 0;
@@ -65,17 +70,24 @@ private:
     int m_Width = 1;
     int m_Height = 1;
     std::vector<std::uint32_t> m_Start{0, 0};
-    std::vector<std::uint32_t> m_Items;
+    std::vector<GridEntry> m_Items;
+    std::vector<CellRange> m_Ranges; // of the items being inserted
 };
 
 template <class Record>
-void UniformGrid2D::Build(const Aabb2D& area, std::span<const std::uint32_t> items, const Record* records,
-                          Aabb2D Record::*box)
+void UniformGrid2D::Build(const Aabb2D& area, std::span<const std::uint32_t> items, const Record* records)
 {
     SetArea(area);
-    for (std::uint32_t item : items) Count(records[item].*box);
+    m_Ranges.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        m_Ranges[i] = Range(records[items[i]].box);
+        Count(m_Ranges[i]);
+    }
     FinishCounting();
-    for (std::uint32_t item : items) Insert(records[item].*box, item);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Record& r = records[items[i]];
+        Insert(m_Ranges[i], GridEntry{r.box, items[i], r.layerBit});
+    }
 }
 
 } // namespace engine
