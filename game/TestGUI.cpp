@@ -1,0 +1,84 @@
+#include "TestGUI.h"
+
+#include <SDL_scancode.h>
+#include <imgui.h>
+
+#include "Core/GameLogic.h"
+#include "GameEntry.h"
+#include "Map.h"
+#include "UI/UIManager.h"
+#include "engine/debuggui/DebugGui.h"
+#include "engine/debuggui/DebugGuiSystem.h"
+#include "engine/scene/Scene.h"
+
+REFRACT_REGISTER_COMPONENT(TestGUI)
+
+namespace {
+using PanelDelegate = engine::Delegate<void(engine::DebugGui&)>;
+}
+
+void TestGUI::OnEnable()
+{
+    if (m_Subscribed) return;
+    if (auto* gui = GetScene().GetSystem<engine::DebugGuiSystem>()) {
+        gui->Panels().Subscribe(PanelDelegate::Bind<&TestGUI::DrawPanel>(this));
+        m_Subscribed = true;
+    }
+}
+
+void TestGUI::OnDisable()
+{
+    if (!m_Subscribed) return;
+    if (auto* gui = GetScene().GetSystem<engine::DebugGuiSystem>())
+        gui->Panels().Unsubscribe(PanelDelegate::Bind<&TestGUI::DrawPanel>(this));
+    m_Subscribed = false;
+}
+
+void TestGUI::Update()
+{
+    auto* system = GetScene().GetSystem<engine::DebugGuiSystem>();
+    if (system != nullptr && system->Gui().KeyPressed(SDL_SCANCODE_F1)) ToggleVisible();
+}
+
+bool TestGUI::PanelShown() const { return m_Visible && GameLogic::IsInGame(); }
+
+float TestGUI::PanelScale() const
+{
+    const UIManager* ui = GetScene().FindObjectOfType<UIManager>();
+    return m_Scale * (ui != nullptr ? ui->UIScale() : 1.0f);
+}
+
+bool TestGUI::PressButton(std::string_view label)
+{
+    if (label == "PathTile") {
+        ::Map* map = GameEntry::Map();
+        if (map == nullptr) map = GetScene().FindObjectOfType<::Map>();
+        if (map != nullptr) map->SetPathVisible(!map->PathVisible());
+    } else if (label == "AddMana") {
+        GameLogic::AddMana(ManaStep);
+    } else if (label == "AddHp") {
+        GameLogic::AddHp(HpStep);
+    } else if (label == "Exhibition") {
+        if (UIManager* ui = GetScene().FindObjectOfType<UIManager>()) ui->OpenUIForm(UIFormId::ExhibitionForm, UIGroupId::Normal);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void TestGUI::DrawPanel(engine::DebugGui& gui)
+{
+    if (!PanelShown()) return;
+    const float scale = PanelScale();
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8 * scale, 8 * scale));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(4 * scale, 3 * scale));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8 * scale, 4 * scale));
+    ImGui::SetNextWindowPos(ImVec2(0, 0), ImGuiCond_Once);
+    ImGui::Begin("TestGUI", nullptr,
+        ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::SetWindowFontScale(scale);
+    for (const char* label : Buttons)
+        if (gui.Button(label)) PressButton(label);
+    ImGui::End();
+    ImGui::PopStyleVar(3);
+}
