@@ -132,6 +132,7 @@ void Bullet::OnShow(std::unique_ptr<BulletData> data)
     if (m_Trans == nullptr) OnInit();
     // A record kept from a level torn down without hiding is dropped here, not pooled.
     m_Data = std::move(data);
+    m_LastSerialId = m_Data->SerialId;
     if (m_Data->Track != nullptr && !m_Data->Track->IsBound()) m_Data->Track->OnInit(*m_Data);
     m_Trans->SetRotation(Extension::ToDegree(m_Data->Speed));
     m_Trans->SetLocalScale({m_Data->Scale.x, m_Data->Scale.y, 0.0f});
@@ -203,12 +204,12 @@ void Bullet::FixedUpdate()
         m_Data->Speed = m_Data->Track->Direction() * length;
     }
     m_Data->Speed += m_Data->Acceleration * dt;
-    ApplyHeading();
-    engine::Vec2 facing = m_Trans->Right();
-    m_Trans->SetPosition(m_Trans->Position() + engine::Vec3(facing * (m_Data->Speed.Length() * dt)));
+    // Turned to the heading of the speed, the object's facing is the speed's direction; taking
+    // it from the speed spares the transform a matrix update per bullet and step.
+    float length = m_Data->Speed.Length();
+    engine::Vec2 facing = length > 0.00001f ? m_Data->Speed / length : engine::Vec2{};
+    m_Trans->SetPositionAndRotation(m_Trans->Position() + engine::Vec3(facing * (length * dt)), Extension::ToDegree(m_Data->Speed));
 }
-
-void Bullet::ApplyHeading() { m_Trans->SetRotation(Extension::ToDegree(m_Data->Speed)); }
 
 void Bullet::OnTriggerEnter2D(engine::Collider2D& other)
 {

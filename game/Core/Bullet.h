@@ -61,6 +61,8 @@ public:
     bool Hided() const { return m_Data == nullptr; }
     std::int32_t BulletId() const { return m_Data != nullptr ? m_Data->BulletId : 0; }
     std::int32_t SerialId() const { return m_Data != nullptr ? m_Data->SerialId : 0; }
+    // The serial id of the current flight, or of the last one once hidden.
+    std::int32_t LastSerialId() const { return m_LastSerialId; }
     engine::Vec2 Scale() const;
     void SetScale(engine::Vec2 scale);
 
@@ -99,13 +101,13 @@ public:
 private:
     void HitEnemy(engine::GameObject& other);
     void HitWall(engine::Collider2D& wall);
-    void ApplyHeading();
 
     std::unique_ptr<BulletData> m_Data;
     engine::Transform* m_Trans = nullptr;
     engine::Handle<engine::SpriteRenderer> m_Sprite;
     engine::Collider2D* m_Collider = nullptr;
     std::unique_ptr<HitRecord> m_HitRecord;
+    std::int32_t m_LastSerialId = -1;
 
     static std::int32_t s_SerialId;
 };

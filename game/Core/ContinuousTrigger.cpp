@@ -1,5 +1,6 @@
 #include "Core/ContinuousTrigger.h"
 
+#include "Constant/Layer.h"
 #include "Core/Bullet.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/GameObject.h"
@@ -15,6 +16,8 @@ void ContinuousTrigger::AddExclude(const Bullet& bullet) { m_ExcludeBullets.Add(
 void ContinuousTrigger::OnTriggerStay2D(engine::Collider2D& other)
 {
     if (m_OnBulletStay.Empty() || m_Collider == nullptr) return;
+    // Enemies cross the areas too; only the bullet layer is worth a component lookup.
+    if (other.GetGameObject().Layer() != Constant::Layer::BulletId) return;
     Bullet* bullet = other.GetGameObject().GetComponent<Bullet>();
     if (bullet == nullptr || bullet->Hided()) return;
     if (!m_Collider->OverlapPoint(bullet->Position().XY())) return;
@@ -25,9 +28,13 @@ void ContinuousTrigger::OnTriggerStay2D(engine::Collider2D& other)
 void ContinuousTrigger::OnTriggerExit2D(engine::Collider2D& other)
 {
     if (m_OnBulletStay.Empty() || m_ExcludeBullets.Count() == 0) return;
+    // Enemies cross the areas too; only the bullet layer is worth a component lookup.
+    if (other.GetGameObject().Layer() != Constant::Layer::BulletId) return;
     Bullet* bullet = other.GetGameObject().GetComponent<Bullet>();
-    if (bullet == nullptr || bullet->Hided()) return;
-    m_ExcludeBullets.Remove(bullet->SerialId());
+    if (bullet == nullptr) return;
+    // A bullet that ended inside the area leaves it hidden; its id goes too, or the set would
+    // keep every such id for the modifier's life.
+    m_ExcludeBullets.Remove(bullet->Hided() ? bullet->LastSerialId() : bullet->SerialId());
 }
 
 } // namespace Core

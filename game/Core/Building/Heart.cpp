@@ -1,5 +1,6 @@
 #include "Core/Building/Heart.h"
 
+#include "Constant/Layer.h"
 #include "Core/Enemy.h"
 #include "EventArgs/EnemyDeadEventArgs.h"
 #include "GameEntry.h"
@@ -12,6 +13,7 @@ namespace Core {
 
 void Heart::OnTriggerEnter2D(engine::Collider2D& other)
 {
+    if (other.GetGameObject().Layer() != Constant::Layer::EnemyId) return;
     Enemy* enemy = other.GetGameObject().GetComponent<Enemy>();
     if (enemy == nullptr || enemy->Hided()) return;
     Enemy::HideEnemy(*enemy);
