@@ -43,19 +43,30 @@ void GameObject::OnParentChanged()
 void GameObject::RefreshActivation(bool parentActive)
 {
     if (m_Building) return;
+    // Two passes: first the whole subtree learns its new state, then the callbacks run, so
+    // an Awake or OnEnable already sees its children active.
+    if (!MarkActivation(parentActive)) return;
+    RunActivationCallbacks();
+}
+
+bool GameObject::MarkActivation(bool parentActive)
+{
     const bool now = parentActive && m_ActiveSelf;
-    if (now == m_ActiveInHierarchy) return;
+    if (now == m_ActiveInHierarchy || m_Building) return false;
     m_ActiveInHierarchy = now;
+    m_ActivationPending = true;
+    for (Transform* child : m_Transform.Children()) child->GetGameObject().MarkActivation(now);
+    return true;
+}
+
+void GameObject::RunActivationCallbacks()
+{
+    if (!m_ActivationPending) return;
+    m_ActivationPending = false;
     // Index loops: a callback may add components or children while we walk.
-    for (std::size_t i = 0; i < m_Components.size(); ++i) {
-        RefreshComponent(*m_Components[i]);
-        if (m_ActiveInHierarchy != now) return; // a callback flipped us again; that call did the rest
-    }
+    for (std::size_t i = 0; i < m_Components.size(); ++i) RefreshComponent(*m_Components[i]);
     const auto& children = m_Transform.Children();
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        children[i]->GetGameObject().RefreshActivation(m_ActiveInHierarchy);
-        if (m_ActiveInHierarchy != now) return;
-    }
+    for (std::size_t i = 0; i < children.size(); ++i) children[i]->GetGameObject().RunActivationCallbacks();
 }
 
 void GameObject::RefreshComponent(Component& c)

@@ -106,6 +106,8 @@ private:
     void OnParentChanged();
     // Recomputes ActiveInHierarchy down the subtree and runs the component callbacks.
     void RefreshActivation(bool parentActive);
+    bool MarkActivation(bool parentActive);
+    void RunActivationCallbacks();
     void RefreshComponent(Component& c);
 
     Scene* m_Scene;
@@ -114,6 +116,7 @@ private:
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = false;
     bool m_Destroying = false;
+    bool m_ActivationPending = false;
     // Set while the template loader builds a tree: no callbacks run until it is complete.
     bool m_Building = false;
     Transform m_Transform;

@@ -166,3 +166,28 @@ TEST(Transform, WorldPlacementThroughParents)
     // A parent cannot move into its own subtree.
     EXPECT_FALSE(parent->GetTransform().SetParent(&child->GetTransform()));
 }
+
+namespace {
+class ChildCounter : public Behaviour {
+public:
+    int activeChildrenAtAwake = -1;
+    void Awake() override
+    {
+        activeChildrenAtAwake = 0;
+        for (Transform* c : GetTransform().Children())
+            if (c->GetGameObject().ActiveInHierarchy()) ++activeChildrenAtAwake;
+    }
+};
+} // namespace
+
+TEST(Scene, CreationStepSeesChildrenAlreadyActive)
+{
+    Scene scene;
+    GameObject* root = scene.CreateGameObject("Root");
+    root->SetActive(false);
+    scene.CreateGameObject("A", &root->GetTransform());
+    scene.CreateGameObject("B", &root->GetTransform())->SetActive(false);
+    ChildCounter* counter = root->AddComponent<ChildCounter>();
+    root->SetActive(true);
+    EXPECT_EQ(counter->activeChildrenAtAwake, 1);
+}
