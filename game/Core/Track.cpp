@@ -23,6 +23,7 @@ namespace {
 #define REFRACT_TRACK_FREE_LIST 1
 #endif
 
+#if REFRACT_TRACK_FREE_LIST
 // Size classes of 16 bytes up to 96; every kind fits, bigger requests go to the heap.
 constexpr std::size_t Granule = 16;
 constexpr std::size_t Classes = 6;
@@ -33,6 +34,7 @@ struct FreeNode {
 FreeNode* s_FreeLists[Classes] = {};
 
 std::size_t ClassOf(std::size_t size) { return (size + Granule - 1) / Granule - 1; }
+#endif
 
 } // namespace
 
@@ -62,6 +64,8 @@ void Track::operator delete(void* memory, std::size_t size) noexcept
         s_FreeLists[c] = node;
         return;
     }
+#else
+    (void)size;
 #endif
     ::operator delete(memory);
 }
