@@ -1,0 +1,89 @@
+// A scene with the map view, a main camera and the map editor, over the game's own resources,
+// with the application data folder moved to a temporary folder so saves never touch data/.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "CreateMapGUI.h"
+#include "Map.h"
+#include "engine/debuggui/DebugGui.h"
+#include "engine/core/Files.h"
+#include "engine/render/Camera.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/resources/Template.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace editor {
+
+class EditorFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        m_OldApp = engine::Files::ApplicationDataPath();
+        m_OldRoot = engine::ResourceStore::Shared().Root();
+        engine::ResourceStore::Shared().SetRoot(fs::path(REFRACT_SOURCE_DATA_DIR) / "Resources");
+        base = fs::temp_directory_path() /
+               ("refract_editor_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(base);
+        appDir = base / "app";
+        fs::create_directories(LevelDir());
+        engine::Files::SetApplicationDataPath(appDir);
+        BuildScene();
+    }
+    void TearDown() override
+    {
+        engine::Files::SetApplicationDataPath(m_OldApp);
+        engine::ResourceStore::Shared().SetRoot(m_OldRoot);
+        std::filesystem::remove_all(base);
+    }
+
+    // Systems join before this in tests that need them.
+    virtual void AddSystems() {}
+
+    void BuildScene()
+    {
+        AddSystems();
+        auto templ = engine::ResourceStore::Shared().LoadTemplate("Prefab/Map/Map");
+        ASSERT_NE(templ, nullptr);
+        map = scene.Instantiate(*templ)->GetComponent<Map>();
+        ASSERT_NE(map, nullptr);
+        engine::GameObject* cam = scene.CreateGameObject("MainCamera");
+        cam->GetTransform().SetPosition({0, 0, -10});
+        camera = cam->AddComponent<engine::Camera>();
+        editor = scene.CreateGameObject("Editor")->AddComponent<CreateMapGUI>();
+        ASSERT_NE(editor, nullptr);
+    }
+
+    std::filesystem::path LevelDir() const { return appDir / "Resources/Config/Map"; }
+
+    // Children of a view parent once destroyed objects are gone.
+    std::size_t Children(const engine::Handle<engine::GameObject>& content)
+    {
+        scene.FlushDestroyed();
+        return content ? content->GetTransform().ChildCount() : 0;
+    }
+    std::size_t Buildings() { return Children(map->BuildingContent); }
+
+    // Declared before the scene, which refers to it until it is gone.
+    std::unique_ptr<engine::DebugGui> gui;
+    engine::Scene scene;
+    Map* map = nullptr;
+    engine::Camera* camera = nullptr;
+    CreateMapGUI* editor = nullptr;
+    std::filesystem::path base;
+    std::filesystem::path appDir;
+
+private:
+    std::filesystem::path m_OldApp;
+    std::filesystem::path m_OldRoot;
+};
+
+} // namespace editor
