@@ -37,6 +37,17 @@ void FloatingTextForm::OnOpen(void* userData)
 void FloatingTextForm::OnClose(void* userData)
 {
     UIForm::OnClose(userData);
+    Unsubscribe();
+}
+
+void FloatingTextForm::OnDestroy()
+{
+    UIForm::OnDestroy();
+    Unsubscribe();
+}
+
+void FloatingTextForm::Unsubscribe()
+{
     if (!m_Subscribed) return;
     m_Subscribed = false;
     GameEntry::Event().Unsubscrible(DamageEventArgs::EventId, Handler::Bind<&FloatingTextForm::HandleDamageEvent>(this));

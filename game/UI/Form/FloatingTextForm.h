@@ -22,12 +22,16 @@ public:
     void OnInit(void* userData) override;
     void OnOpen(void* userData) override;
     void OnClose(void* userData) override;
+    // A form destroyed without closing (the scene going away) must not stay subscribed.
+    void OnDestroy() override;
 
     void HandleDamageEvent(EventSender sender, const BaseEventArgs& e);
     void EnemyDead(EventSender sender, const BaseEventArgs& e);
     void ShowFloatingText(engine::Vec3 worldPos, std::string_view text, engine::Rgba color);
 
 private:
+    void Unsubscribe();
+
     engine::Handle<engine::RectTransform> m_FloatingTextRectTrans;
     bool m_Subscribed = false;
 };

@@ -1,0 +1,107 @@
+// The in-game screen drawn offscreen by the render and UI systems, on a desktop window, a
+// phone held upright and a phone held sideways: the HUD and the build menu lie inside the
+// screen (and its safe area) without overlapping, and the picture shows them where the
+// layout put them. The pictures are written to the build folder for a look.
+#include <gtest/gtest.h>
+
+#include "FormsFixture.h"
+#include "UI/BuildMenu.h"
+#include "UI/Form/InGameForm.h"
+#include "UI/Item/SelectionItem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Surface.h"
+
+using namespace forms;
+
+namespace {
+
+struct ScreenCase {
+    const char* name;
+    engine::Vec2 size;
+    engine::Rect safeArea; // pixels, origin lower-left; empty for the full screen
+};
+
+class InGamePicture : public FormsWorld, public ::testing::WithParamInterface<ScreenCase> {
+protected:
+    void SetUp() override {}
+};
+
+// A rectangle's screen bounds (pixels, y down).
+engine::Rect ScreenBounds(const engine::UISystem& ui, const engine::GameObject& object)
+{
+    engine::Vec3 c[4];
+    object.GetComponent<engine::RectTransform>()->GetWorldCorners(c);
+    const engine::Vec2 a = ui.WorldToScreen({c[0].x, c[0].y});
+    const engine::Vec2 b = ui.WorldToScreen({c[2].x, c[2].y});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+bool Inside(const engine::Rect& inner, const engine::Rect& outer)
+{
+    const float e = 0.5f;
+    return inner.x >= outer.x - e && inner.y >= outer.y - e && inner.x + inner.width <= outer.x + outer.width + e &&
+           inner.y + inner.height <= outer.y + outer.height + e;
+}
+bool Overlap(const engine::Rect& a, const engine::Rect& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+} // namespace
+
+TEST_P(InGamePicture, TheHudFitsTheScreenAndIsDrawnWhereItIsLaidOut)
+{
+    const ScreenCase& c = GetParam();
+    std::unique_ptr<engine::Renderer> renderer =
+        engine::Renderer::Offscreen(static_cast<int>(c.size.x), static_cast<int>(c.size.y));
+    ASSERT_NE(renderer, nullptr);
+    Build(c.size, renderer.get());
+    if (c.safeArea.width > 0) ui->SetSafeArea(c.safeArea);
+    EnterLevel();
+    Frames(30); // fades done
+    auto* form = Find<InGameForm>(UIFormId::InGameForm);
+    ASSERT_NE(form, nullptr);
+
+    // Safe area in screen pixels (y down).
+    const engine::Rect safe = ui->SafeArea();
+    const engine::Rect safeScreen{safe.x, c.size.y - safe.y - safe.height, safe.width, safe.height};
+    const char* hud[] = {"SafeArea/Controls", "SafeArea/Stats", "SafeArea/BuildMenu"};
+    std::vector<engine::Rect> bounds;
+    for (const char* path : hud) {
+        engine::Rect r = ScreenBounds(*ui, form->GetTransform().Find(path)->GetGameObject());
+        EXPECT_TRUE(Inside(r, safeScreen)) << c.name << " " << path << " at " << r.x << "," << r.y << " " << r.width << "x"
+                                           << r.height;
+        bounds.push_back(r);
+    }
+    for (std::size_t i = 0; i < bounds.size(); ++i)
+        for (std::size_t j = i + 1; j < bounds.size(); ++j) EXPECT_FALSE(Overlap(bounds[i], bounds[j])) << hud[i] << " / " << hud[j];
+    // Controls a finger can hit: at least 7 mm on a phone of about 400 pixels per inch.
+    const engine::Rect pause = ScreenBounds(*ui, form->GetTransform().Find("SafeArea/Controls/Tog_Pause")->GetGameObject());
+    if (c.size.x * c.size.y > 1920 * 1000) {
+        EXPECT_GE(std::min(pause.width, pause.height), 110.0f) << c.name;
+    }
+    // Every palette entry lies on the panel.
+    const engine::Rect panel = bounds[2];
+    for (SelectionItem* item : form->GetBuildMenu()->Selections())
+        EXPECT_TRUE(Inside(ScreenBounds(*ui, item->GetGameObject()), panel)) << c.name << " entry " << item->BuildingId;
+
+    engine::SurfacePtr pic = renderer->ReadPixels();
+    ASSERT_NE(pic, nullptr);
+    engine::Surface::SavePng(*pic, std::string("forms_ingame_") + c.name + ".png");
+    // The panel's colour shows in the middle of its left margin, and the HUD buttons draw
+    // their dark faces where they were laid out.
+    const auto dark = [](engine::Pixel p) { return p.r < 60 && p.g < 70 && p.b < 110; };
+    EXPECT_TRUE(dark(engine::Surface::At(*pic, static_cast<int>(panel.x + 4), static_cast<int>(panel.y + panel.height / 2)))) << c.name;
+    EXPECT_TRUE(dark(engine::Surface::At(*pic, static_cast<int>(pause.x + 4), static_cast<int>(pause.y + 4)))) << c.name;
+    // Between the HUD and the panel the map shows: not the dark HUD colour everywhere.
+    int light = 0;
+    const int y = static_cast<int>((bounds[1].y + bounds[1].height + panel.y) / 2);
+    for (int x = 0; x < static_cast<int>(c.size.x); x += 4)
+        if (!dark(engine::Surface::At(*pic, x, y))) ++light;
+    EXPECT_GT(light, 20) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, InGamePicture,
+                         ::testing::Values(ScreenCase{"desktop", {1280, 720}, {}},
+                                           ScreenCase{"phone_portrait", {1080, 1920}, {0, 90, 1080, 1740}},
+                                           ScreenCase{"phone_landscape", {1920, 1080}, {100, 0, 1720, 1080}}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& param) { return std::string(param.param.name); });
