@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include <SDL_scancode.h>
 #include <imgui.h>
@@ -139,14 +140,17 @@ void CreateMapGUI::HandleCamera(engine::DebugGui& gui)
     if (camera != nullptr && !gui.WantCaptureMouse()) {
         if (gui.MouseDown(2) && !gui.MouseClicked(2)) {
             const float ppu = camera->PixelsPerUnit();
-            if (ppu > 0)
+            if (ppu > 0 && (mouse.x != m_LastMouse.x || mouse.y != m_LastMouse.y)) {
                 camera->GetTransform().Translate({-(mouse.x - m_LastMouse.x) / ppu, (mouse.y - m_LastMouse.y) / ppu, 0});
+                m_CameraMoved = true;
+            }
         }
         const float wheel = gui.MouseWheel();
         if (wheel != 0.0f) {
             if (auto* pixelPerfect = camera->GetGameObject().GetComponent<engine::PixelPerfectCamera>()) {
                 const int ppu = std::clamp(pixelPerfect->AssetsPPU() + (wheel > 0 ? 4 : -4), MinPPU, MaxPPU);
                 pixelPerfect->SetAssetsPPU(ppu);
+                m_CameraMoved = true;
             }
         }
     }
@@ -518,6 +522,13 @@ void CreateMapGUI::FrameCamera()
 {
     engine::Camera* camera = engine::Camera::Main(GetScene());
     if (camera == nullptr) return;
+    const float roomWidth = std::max(static_cast<float>(camera->PixelWidth()) - m_PanelWidth, 64.0f);
+    const float roomHeight = static_cast<float>(camera->PixelHeight());
+    if (auto* pixelPerfect = camera->GetGameObject().GetComponent<engine::PixelPerfectCamera>()) {
+        // The largest zoom step at which the whole map fits beside the panel.
+        const float fit = std::min(roomWidth / static_cast<float>(MapData.Width), roomHeight / static_cast<float>(MapData.Height));
+        pixelPerfect->SetAssetsPPU(std::clamp(static_cast<int>(fit) / 4 * 4, MinPPU, 96));
+    }
     const float ppu = camera->PixelsPerUnit();
     // The map sits centred in the room right of the panel.
     const float shift = ppu > 0 ? m_PanelWidth * 0.5f / ppu : 0.0f;
@@ -589,10 +600,10 @@ void CreateMapGUI::DrawPanel(engine::DebugGui& gui)
     ImGui::End();
     ImGui::PopStyleVar(3);
 
-    // Frame the map beside the panel once its width is known.
-    if (!m_Framed) {
+    // Frame the map beside the panel as its width becomes known, until the user moves the
+    // camera.
+    if (!m_CameraMoved && std::abs(width - m_PanelWidth) > 1.0f) {
         m_PanelWidth = width;
-        m_Framed = true;
         FrameCamera();
     }
 }

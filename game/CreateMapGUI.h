@@ -126,7 +126,8 @@ public:
 
     // Draws the panel (the debug GUI system calls it every frame).
     void DrawPanel(engine::DebugGui& gui);
-    // Puts the main camera over the map, beside the panel.
+    // Puts the main camera over the map, beside the panel, at the largest zoom step that shows
+    // all of it.
     void FrameCamera();
 
     // The panel's scale.
@@ -162,6 +163,6 @@ private:
     int m_HeightField = 0;
     int m_ManaField = 0;
     float m_PanelWidth = 0.0f; // output pixels, last frame
-    bool m_Framed = false;
+    bool m_CameraMoved = false;
     engine::Vec2 m_LastMouse{};
 };
