@@ -81,7 +81,8 @@ TEST_F(EditorGuiTest, PanelShowsTheBrushesInTwoColumnsAndTheButtons)
 
 TEST_F(EditorGuiTest, AClickOnThePanelAlsoPaintsTheCellBeneath)
 {
-    scene.Frame(Dt);
+    // The panel settles its size over the first frames, and the map is framed beside it.
+    for (int i = 0; i < 3; ++i) scene.Frame(Dt);
     editor->SelectBrush(2);
     const engine::Rect button = *gui->ItemRect("SpawnWall");
     PutCellUnder(button.Center(), 5, 5);
