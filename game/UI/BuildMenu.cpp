@@ -63,6 +63,8 @@ void BuildMenu::Start()
         if (item == nullptr) return;
         item->OnClick.Subscribe(engine::Delegate<void(SelectionItem*)>::Bind<&BuildMenu::OnClickSelection>(this));
         item->SetBuilding(data.Id, std::to_string(data.Cost));
+        // A name per building, so a script can press an entry by its object path.
+        item->GetGameObject().SetName("Selection" + std::to_string(data.Id));
         item->SetIcon(LoadOr(data.SpritePath, Constant::Game::DefaultSpritePath), data.SpriteRotation);
         if (data.FramePath.empty()) item->SetFrameVisible(false);
         else item->SetFrame(LoadOr(data.FramePath, Constant::Game::DefaultFramePath), data.FrameRotation);

@@ -147,6 +147,7 @@ TEST_F(InGame, ThePaletteListsTheCatalogueInFileOrderWithoutHeartAndWall)
         listed.push_back(item->BuildingId);
         EXPECT_EQ(item->ManaText->GetText(), std::to_string(Constant::Game::BuildingDataDic[item->BuildingId].Cost));
         EXPECT_EQ(item->GetTransform().Parent(), &menu->Content->GetTransform());
+        EXPECT_EQ(menu->Content->GetTransform().Find("Selection" + std::to_string(item->BuildingId)), &item->GetTransform());
     }
     EXPECT_EQ(listed, expected);
     EXPECT_FALSE(listed.empty());

@@ -244,6 +244,7 @@ TEST_F(Menus, TheLevelListHasOneButtonPerLevelCountedFromZero)
     for (std::size_t i = 0; i < levels.size(); ++i)
         EXPECT_EQ(content.GetChild(i)->GetGameObject().GetComponentInChildren<engine::Text>()->GetText(), std::to_string(i));
 
+    ASSERT_EQ(content.Find("Level1"), content.GetChild(1));
     Press(content.GetChild(1)->GetGameObject());
     EXPECT_EQ(GameLogic::MapName, levels[1].path);
     EXPECT_EQ(GameLogic::MapJson, levels[1].text);

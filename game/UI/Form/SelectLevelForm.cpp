@@ -40,6 +40,8 @@ void SelectLevelForm::OnInit(void* userData)
         for (std::size_t i = 0; i < m_TextAssets.size(); ++i) {
             engine::GameObject* clone = GetScene().Instantiate(*templ, &content->GetTransform());
             if (clone == nullptr) break;
+            // A name per level, so a script can press a button by its object path.
+            clone->SetName("Level" + std::to_string(i));
             if (CommonButton* button = clone->GetComponent<CommonButton>()) {
                 auto* click = clone->AddComponent<LevelButtonClick>(this);
                 button->OnClick.Subscribe(engine::Delegate<void()>::Bind<&LevelButtonClick::Fire>(click));
