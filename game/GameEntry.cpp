@@ -13,14 +13,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 
-#if __has_include("Map.h")
-#include "Map.h"
-#define REFRACT_HAVE_MAP_VIEW 1
-#endif
-#if __has_include("Manager/CameraController.h")
 #include "Manager/CameraController.h"
-#define REFRACT_HAVE_CAMERA 1
-#endif
+#include "Manager/Sound/SoundExtension.h"
+#include "Manager/Sound/SoundManager.h"
+#include "Map.h"
+#include "UI/UIManager.h"
 
 REFRACT_REGISTER_COMPONENT(GameEntry)
 
@@ -33,13 +30,10 @@ struct Registry {
     engine::Handle<::GameManager> GameManager;
     engine::Handle<::ObjectPoolManager> ObjectPool;
     engine::Handle<::SettingManager> Setting;
-#ifdef REFRACT_HAVE_MAP_VIEW
     engine::Handle<::Map> Map;
-#endif
-#ifdef REFRACT_HAVE_CAMERA
     engine::Handle<::CameraController> Camera;
-#endif
-    // UI, Sound and BuildMenu join here when their services exist.
+    engine::Handle<::UIManager> UI;
+    engine::Handle<::SoundManager> Sound;
 };
 
 Registry& Services()
@@ -62,39 +56,22 @@ EventPool<BaseEventArgs>& GameEntry::Event()
 ObjectPoolManager* GameEntry::ObjectPool() { return Services().ObjectPool.Get(); }
 SettingManager* GameEntry::Setting() { return Services().Setting.Get(); }
 
-Map* GameEntry::Map()
-{
-#ifdef REFRACT_HAVE_MAP_VIEW
-    return Services().Map.Get();
-#else
-    return nullptr;
-#endif
-}
-
-CameraController* GameEntry::Camera()
-{
-#ifdef REFRACT_HAVE_CAMERA
-    return Services().Camera.Get();
-#else
-    return nullptr;
-#endif
-}
+Map* GameEntry::Map() { return Services().Map.Get(); }
+CameraController* GameEntry::Camera() { return Services().Camera.Get(); }
+UIManager* GameEntry::UI() { return Services().UI.Get(); }
+SoundManager* GameEntry::Sound() { return Services().Sound.Get(); }
 
 void GameEntry::FillRegistry(engine::Scene& scene)
 {
     Registry& r = Services();
     r.GameManager = scene.FindObjectOfType<::GameManager>();
-    // UI: UIManager, once it exists.
+    r.UI = scene.FindObjectOfType<::UIManager>();
     (void)Event();
-#ifdef REFRACT_HAVE_CAMERA
     r.Camera = scene.FindObjectOfType<::CameraController>();
-#endif
     r.ObjectPool = scene.FindObjectOfType<::ObjectPoolManager>();
-    // Sound: SoundManager, once it exists.
+    r.Sound = scene.FindObjectOfType<::SoundManager>();
     r.Setting = scene.FindObjectOfType<::SettingManager>();
-#ifdef REFRACT_HAVE_MAP_VIEW
     r.Map = scene.FindObjectOfType<::Map>();
-#endif
     // BuildMenu, once it exists.
 }
 
@@ -168,29 +145,26 @@ bool GameEntry::OnEnterGame()
     BuildMapView();
     FrameCamera();
     GameLogic::EnterGame();
-    // SoundExtension.PlayGameMusic(Sound), once the sound system exists.
+    if (::SoundManager* sound = Sound()) SoundExtension::PlayGameMusic(*sound);
     return true;
 }
 
 void GameEntry::OnExitGame()
 {
     OnExitMainMenu();
-    // Sound.StopAllSounds(0), once the sound system exists.
+    if (::SoundManager* sound = Sound()) sound->StopAllSounds(0.0f);
 }
 
 void GameEntry::OnExitMainMenu()
 {
     GameLogic::ExitGame();
-    // UI.CloseAllUIForm(), once the form manager exists.
-#ifdef REFRACT_HAVE_MAP_VIEW
+    if (::UIManager* ui = UI()) ui->CloseAllUIForm();
     if (::Map* map = Map()) map->ClearAll();
-#endif
     if (::ObjectPoolManager* pools = ObjectPool()) pools->UnspawnAll();
 }
 
 void GameEntry::BuildMapView()
 {
-#ifdef REFRACT_HAVE_MAP_VIEW
     if (::Map* map = Map()) {
         if (Tilemap() == nullptr) return;
         map->SetTilemap(*Tilemap());
@@ -198,12 +172,10 @@ void GameEntry::BuildMapView()
         map->CreatePath();
         map->UpdatePath();
     }
-#endif
 }
 
 void GameEntry::FrameCamera()
 {
-#if defined(REFRACT_HAVE_MAP_VIEW) && defined(REFRACT_HAVE_CAMERA)
     ::Map* map = Map();
     ::CameraController* camera = Camera();
     if (map == nullptr || camera == nullptr) return;
@@ -214,5 +186,4 @@ void GameEntry::FrameCamera()
     engine::Vec2 upperRight = lowerLeft + size;
     camera->SetViewArea(upperRight, lowerLeft);
     camera->MoveToCenter();
-#endif
 }

@@ -26,6 +26,8 @@ class SettingManager;
 class PathFind;
 class Map;
 class CameraController;
+class UIManager;
+class SoundManager;
 
 namespace Core {
 class Tilemap;
@@ -44,6 +46,8 @@ public:
     static ::SettingManager* Setting();
     static ::Map* Map();
     static ::CameraController* Camera();
+    static ::UIManager* UI();
+    static ::SoundManager* Sound();
 
     static Core::Tilemap* Tilemap() { return s_Tilemap; }
     static void SetTilemap(Core::Tilemap* tilemap) { s_Tilemap = tilemap; }

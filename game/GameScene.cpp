@@ -5,12 +5,16 @@
 #include "Manager/ObjectPool/ObjectPoolManager.h"
 #include "Manager/ObjectPool/SpawnPool.h"
 #include "Manager/Setting/SettingManager.h"
+#include "Manager/Sound/SoundManager.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UISystem.h"
 
 namespace {
 void Instantiate(engine::Scene& scene, const char* path)
@@ -33,10 +37,13 @@ void GameScene::ConfigurePhysicsLayers()
     engine::PhysicsSettings::SetLayerCollisionMask(engine::Layers::UI, 0);
 }
 
-void GameScene::Build(engine::Scene& scene)
+void GameScene::Build(engine::Scene& scene, const Options& options)
 {
     ConfigurePhysicsLayers();
     scene.AddSystem<engine::PhysicsWorld2D>();
+    scene.AddSystem<engine::InputSystem>();
+    scene.AddSystem<engine::UISystem>();
+    scene.AddSystem<engine::AudioSystem>(options.Audio);
 
     scene.CreateGameObject("GameManager")->AddComponent<GameManager>();
 
@@ -52,7 +59,8 @@ void GameScene::Build(engine::Scene& scene)
     scene.CreateGameObject("SettingManager")->AddComponent<SettingManager>();
     Instantiate(scene, "Prefab/MainCamera");
     Instantiate(scene, "Prefab/Map/Map");
-    // UIManager, SoundManager and BuildMenu join here when they exist.
+    Instantiate(scene, "Prefab/UIRoot");
+    scene.CreateGameObject("SoundManager")->AddComponent<SoundManager>();
 
     scene.CreateGameObject("GameEntry")->AddComponent<GameEntry>();
 }

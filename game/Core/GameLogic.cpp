@@ -9,10 +9,7 @@
 #include "GameEntry.h"
 #include "Manager/ObjectPool/ObjectPoolManager.h"
 #include "Manager/ObjectPool/SpawnPool.h"
-#if __has_include("Map.h")
 #include "Map.h"
-#define REFRACT_HAVE_MAP_VIEW 1
-#endif
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -41,9 +38,7 @@ std::vector<engine::Handle<Core::Building>> GameLogic::s_Buildings;
 namespace {
 void UpdatePathView()
 {
-#ifdef REFRACT_HAVE_MAP_VIEW
     if (::Map* map = GameEntry::Map()) map->UpdatePath();
-#endif
 }
 
 using DeadHandler = EventPool<BaseEventArgs>::EventHandler;
@@ -142,7 +137,6 @@ Core::Building* GameLogic::PlaceBuilding(Core::Tile& tile, const Core::BuildingD
     bool destroyable)
 {
     Core::Building* building = nullptr;
-#ifdef REFRACT_HAVE_MAP_VIEW
     if (::Map* map = GameEntry::Map()) {
         engine::Component* made = map->CreateBuilding(entry, TileExtension::WorldPos(tile), Core::Extension::ToDegree(direction));
         building = dynamic_cast<Core::Building*>(made);
@@ -152,7 +146,6 @@ Core::Building* GameLogic::PlaceBuilding(Core::Tile& tile, const Core::BuildingD
             map->DestroyBuilding(made);
         }
     } else
-#endif
         engine::Log::Error("No map view in the scene; building " + std::to_string(entry.Id) + " was not placed");
     if (building == nullptr) return nullptr; // the map view has logged why
     building->OnInit(&tile, direction, &entry, destroyable);
@@ -197,10 +190,8 @@ bool GameLogic::DestroyBuilding(Core::Tile* tile)
         s_PathFind->Find();
         UpdatePathView();
     }
-#ifdef REFRACT_HAVE_MAP_VIEW
     if (::Map* map = GameEntry::Map()) map->DestroyBuilding(building);
     else
-#endif
         building->GetScene().Destroy(&building->GetGameObject());
     s_Tilemap->SetBuilding(*tile, nullptr);
     return true;
