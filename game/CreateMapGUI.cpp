@@ -560,6 +560,8 @@ void CreateMapGUI::DrawPanel(engine::DebugGui& gui)
 
     ImGui::Separator();
     ImGui::PushItemWidth(cell * 1.5f);
+    // While a field has the keyboard ImGui keeps the typed text itself, so a change made
+    // meanwhile (a paint) does not lose it; edits count when the field lets go.
     gui.InputText("Name", m_NameField);
     if (engine::DebugGui::ItemDeactivatedAfterEdit()) SetName(m_NameField);
     struct IntField {
@@ -570,8 +572,7 @@ void CreateMapGUI::DrawPanel(engine::DebugGui& gui)
     for (const IntField& field : {IntField{"Width", &m_WidthField, &CreateMapGUI::SetWidth},
              IntField{"Height", &m_HeightField, &CreateMapGUI::SetHeight},
              IntField{"InitialMana", &m_ManaField, &CreateMapGUI::SetInitialMana}}) {
-        if (gui.InputInt(field.label, *field.value) || engine::DebugGui::ItemDeactivatedAfterEdit())
-            (this->*field.apply)(*field.value);
+        if (gui.InputInt(field.label, *field.value)) (this->*field.apply)(*field.value);
     }
     ImGui::PopItemWidth();
 

@@ -249,7 +249,8 @@ bool DebugGui::InputText(const char* label, std::string& value)
 
 bool DebugGui::InputInt(const char* label, int& value)
 {
-    bool changed = ImGui::InputInt(label, &value);
+    // Typed numbers count on Enter only: a half-typed size must not resize anything.
+    bool changed = ImGui::InputInt(label, &value, 1, 100, ImGuiInputTextFlags_EnterReturnsTrue);
     Record(label);
     return changed;
 }

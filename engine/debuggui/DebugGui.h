@@ -85,6 +85,7 @@ public:
     bool Selectable(const char* label, bool selected, Vec2 size = {0, 0});
     bool Checkbox(const char* label, bool& value);
     bool InputText(const char* label, std::string& value);
+    // True when a step button changed the value or Enter confirmed a typed one.
     bool InputInt(const char* label, int& value);
     // Whether the last widget lost focus after its value was edited (one undo step per edit).
     static bool ItemDeactivatedAfterEdit();

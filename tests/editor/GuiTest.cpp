@@ -126,6 +126,30 @@ TEST_F(EditorGuiTest, RightButtonErasesAndShortcutsUndoAndRedo)
     EXPECT_TRUE(editor->MapData.Tiles.empty());
 }
 
+TEST_F(EditorGuiTest, TypedNameSurvivesAPaintThatEndsTheTyping)
+{
+    for (int i = 0; i < 3; ++i) scene.Frame(Dt);
+    Click(scene, *gui, "Name");
+    gui->AddInputCharacters("_2");
+    scene.Frame(Dt);
+    EXPECT_EQ(editor->MapData.Name, "Map"); // not yet: the field still has the keyboard
+    // Pressing on the map both paints and takes the focus from the field.
+    editor->SelectBrush(2);
+    const engine::Vec3 at = camera->WorldToScreenPoint({9, 5, 0});
+    gui->SetMousePosition({at.x, at.y});
+    scene.Frame(Dt);
+    gui->SetMouseButton(0, true);
+    scene.Frame(Dt);
+    gui->SetMouseButton(0, false);
+    scene.Frame(Dt);
+    EXPECT_EQ(editor->MapData.Tiles.size(), 1u);
+    EXPECT_EQ(editor->MapData.Name, "Map_2");
+    // One undo step each.
+    editor->Undo();
+    EXPECT_EQ(editor->MapData.Name, "Map");
+    EXPECT_EQ(editor->MapData.Tiles.size(), 1u);
+}
+
 // The game's scene with a UI root, the debug GUI and the debug panel; the entry starts the
 // demo level on the first frame, which counts as a running level.
 class TestGuiTest : public ::testing::Test {
