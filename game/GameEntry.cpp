@@ -17,6 +17,11 @@
 #include "Manager/Sound/SoundExtension.h"
 #include "Manager/Sound/SoundManager.h"
 #include "Map.h"
+#include "Constant/Setting.h"
+#include "UI/BuildMenu.h"
+#include "UI/UIForm.h"
+#include "UI/UIFormId.h"
+#include "UI/UIGroupId.h"
 #include "UI/UIManager.h"
 
 REFRACT_REGISTER_COMPONENT(GameEntry)
@@ -34,6 +39,7 @@ struct Registry {
     engine::Handle<::CameraController> Camera;
     engine::Handle<::UIManager> UI;
     engine::Handle<::SoundManager> Sound;
+    engine::Handle<::BuildMenu> BuildMenu;
 };
 
 Registry& Services()
@@ -60,6 +66,7 @@ Map* GameEntry::Map() { return Services().Map.Get(); }
 CameraController* GameEntry::Camera() { return Services().Camera.Get(); }
 UIManager* GameEntry::UI() { return Services().UI.Get(); }
 SoundManager* GameEntry::Sound() { return Services().Sound.Get(); }
+BuildMenu* GameEntry::BuildMenu() { return Services().BuildMenu.Get(); }
 
 void GameEntry::FillRegistry(engine::Scene& scene)
 {
@@ -72,6 +79,7 @@ void GameEntry::FillRegistry(engine::Scene& scene)
     r.Sound = scene.FindObjectOfType<::SoundManager>();
     r.Setting = scene.FindObjectOfType<::SettingManager>();
     r.Map = scene.FindObjectOfType<::Map>();
+    r.BuildMenu = scene.FindObjectOfType<::BuildMenu>();
     // BuildMenu, once it exists.
 }
 
@@ -82,6 +90,7 @@ void GameEntry::Start()
     if (::SettingManager* setting = Setting()) {
         setting->LoadDefault();
         setting->Load();
+        ApplyStoredVolumes(*setting);
     }
     // The catalogue is process-wide and a second load would report every id as a duplicate,
     // so only the first entry of the process loads it.
@@ -104,15 +113,14 @@ void GameEntry::OnDestroy()
 
 void GameEntry::OnGameOverCallback()
 {
-    // The game-over form opens here: UI.OpenUIForm(GameOverForm, Normal), once the form
-    // manager exists.
     engine::Log::Info("Game over");
+    if (::UIManager* ui = UI()) ui->OpenUIForm(UIFormId::GameOverForm, UIGroupId::Normal);
 }
 
 void GameEntry::OnEnterMainMenu()
 {
     if (GameLogic::IsInGame()) OnExitGame();
-    // UI.OpenUIForm(MainMenuForm, Normal), once the form manager exists.
+    if (::UIManager* ui = UI()) ui->OpenUIForm(UIFormId::MainMenuForm, UIGroupId::Normal);
     std::optional<std::string> text = engine::ResourceStore::Shared().LoadText(MenuMapPath);
     if (!text) {
         // Without its demo the menu still works; the player can pick a level.
@@ -138,9 +146,11 @@ bool GameEntry::OnEnterGame()
         return false;
     }
     OnExitMainMenu();
-    // UI.OpenUIForm(LoadingForm, Top) and OnDepthChanged(100) on it, then
-    // UI.OpenUIForm(FloatingTextForm, Normal) and UI.OpenUIForm(InGameForm, Normal), once the
-    // form manager exists.
+    if (::UIManager* ui = UI()) {
+        if (UIForm* loading = ui->OpenUIForm(UIFormId::LoadingForm, UIGroupId::Top)) loading->OnDepthChanged(100);
+        ui->OpenUIForm(UIFormId::FloatingTextForm, UIGroupId::Normal);
+        ui->OpenUIForm(UIFormId::InGameForm, UIGroupId::Normal);
+    }
     if (!GameLogic::Load().Ok()) return false;
     BuildMapView();
     FrameCamera();
@@ -161,6 +171,24 @@ void GameEntry::OnExitMainMenu()
     if (::UIManager* ui = UI()) ui->CloseAllUIForm();
     if (::Map* map = Map()) map->ClearAll();
     if (::ObjectPoolManager* pools = ObjectPool()) pools->UnspawnAll();
+}
+
+void GameEntry::ApplyStoredVolumes(::SettingManager& setting)
+{
+    // The stored volumes reach the sound groups at start, not only once the pause menu opens.
+    ::SoundManager* sound = Sound();
+    if (sound == nullptr) return;
+    const std::pair<std::string_view, SoundGroupType> volumes[] = {
+        {Constant::Setting::SoundVolume, SoundGroupType::Sound},
+        {Constant::Setting::MusicVolume, SoundGroupType::Music},
+    };
+    for (const auto& [key, group] : volumes) {
+        try {
+            SoundExtension::SetSoundGroupVolume(*sound, group, setting.GetFloat(key));
+        } catch (const std::exception&) {
+            engine::Log::Warning("Setting " + std::string(key) + " is not a number.");
+        }
+    }
 }
 
 void GameEntry::BuildMapView()

@@ -28,6 +28,7 @@ class Map;
 class CameraController;
 class UIManager;
 class SoundManager;
+class BuildMenu;
 
 namespace Core {
 class Tilemap;
@@ -48,6 +49,7 @@ public:
     static ::CameraController* Camera();
     static ::UIManager* UI();
     static ::SoundManager* Sound();
+    static ::BuildMenu* BuildMenu();
 
     static Core::Tilemap* Tilemap() { return s_Tilemap; }
     static void SetTilemap(Core::Tilemap* tilemap) { s_Tilemap = tilemap; }
@@ -68,6 +70,7 @@ public:
     void OnDestroy() override;
 
 private:
+    static void ApplyStoredVolumes(::SettingManager& setting);
     static void FillRegistry(engine::Scene& scene);
     // Map view and camera for the level just loaded.
     static void BuildMapView();

@@ -6,6 +6,7 @@
 #include "Manager/ObjectPool/SpawnPool.h"
 #include "Manager/Setting/SettingManager.h"
 #include "Manager/Sound/SoundManager.h"
+#include "UI/BuildMenu.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSettings.h"
@@ -61,6 +62,8 @@ void GameScene::Build(engine::Scene& scene, const Options& options)
     Instantiate(scene, "Prefab/Map/Map");
     Instantiate(scene, "Prefab/UIRoot");
     scene.CreateGameObject("SoundManager")->AddComponent<SoundManager>();
+    // The build menu the registry holds; the one the player sees lives in the in-game form.
+    scene.CreateGameObject("BuildMenu")->AddComponent<BuildMenu>();
 
     scene.CreateGameObject("GameEntry")->AddComponent<GameEntry>();
 }

@@ -37,25 +37,6 @@ std::string HeadlessRunner::Report::ToJson() const
 
 namespace {
 
-struct LevelText {
-    std::string Name;
-    std::string Text;
-};
-
-std::optional<LevelText> ReadLevel(const std::string& path, std::vector<std::string>& errors)
-{
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) {
-        if (auto text = engine::Files::ReadText(path))
-            return LevelText{std::filesystem::path(path).filename().string(), std::move(*text)};
-        errors.push_back(path + ": cannot read the level file");
-        return std::nullopt;
-    }
-    if (auto text = engine::ResourceStore::Shared().LoadText(path)) return LevelText{path, std::move(*text)};
-    errors.push_back(path + ": no such level file or resource");
-    return std::nullopt;
-}
-
 int ActiveCount(const char* poolName)
 {
     ObjectPoolManager* pools = GameEntry::ObjectPool();
@@ -79,6 +60,30 @@ bool Apply(const HeadlessScript::Action& action)
 }
 
 } // namespace
+
+std::optional<HeadlessRunner::LevelText> HeadlessRunner::ReadLevel(const std::string& path,
+                                                                   std::vector<std::string>& errors)
+{
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) {
+        if (auto text = engine::Files::ReadText(path))
+            return LevelText{std::filesystem::path(path).filename().string(), std::move(*text)};
+        errors.push_back(path + ": cannot read the level file");
+        return std::nullopt;
+    }
+    if (auto text = engine::ResourceStore::Shared().LoadText(path)) return LevelText{path, std::move(*text)};
+    errors.push_back(path + ": no such level file or resource");
+    return std::nullopt;
+}
+
+bool HeadlessRunner::EnterLevel(const LevelText& level, std::vector<std::string>& errors)
+{
+    GameLogic::MapJson = level.Text;
+    GameLogic::MapName = level.Name;
+    if (GameEntry::OnEnterGame()) return true;
+    errors.push_back(level.Name + ": the level could not be loaded");
+    return false;
+}
 
 HeadlessRunner::Result HeadlessRunner::Run(const Options& options)
 {
@@ -120,10 +125,7 @@ HeadlessRunner::Result HeadlessRunner::Run(const Options& options)
         scene.Frame(0.0f);
         report.Level = GameEntry::MenuMapPath;
         if (level) {
-            GameLogic::MapJson = level->Text;
-            GameLogic::MapName = level->Name;
-            if (!GameEntry::OnEnterGame()) {
-                result.Errors.push_back(level->Name + ": the level could not be loaded");
+            if (!EnterLevel(*level, result.Errors)) {
                 GameEntry::OnExitGame();
                 GameEntry::Event().Update();
                 return result;

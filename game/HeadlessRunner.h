@@ -52,4 +52,14 @@ public:
     static constexpr float FrameSeconds = 1.0f / 60.0f;
 
     static Result Run(const Options& options);
+
+    struct LevelText {
+        std::string Name;
+        std::string Text;
+    };
+    // A level file, or failing that a resource path ("Config/Map/Map_1"); none (with the
+    // reason in errors) when neither exists.
+    static std::optional<LevelText> ReadLevel(const std::string& path, std::vector<std::string>& errors);
+    // Leaves the demo for the level; false (with the reason in errors) when it does not load.
+    static bool EnterLevel(const LevelText& level, std::vector<std::string>& errors);
 };

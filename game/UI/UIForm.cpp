@@ -59,6 +59,8 @@ void UIForm::Close(bool fade)
         if (UIManager* manager = Manager()) manager->CloseUIForm(*this);
         return;
     }
+    // A form on its way out no longer takes the pointer: the screen it fades over is live.
+    if (engine::CanvasGroup* group = m_CanvasGroup.Get()) group->SetBlocksRaycasts(false);
     StopAllRoutines();
     StartRoutine(CloseCo(FadeTime));
 }

@@ -135,9 +135,11 @@ protected:
         // The entry closes every form on the way; closing again finds nothing open.
         manager->CloseAllUIForm();
         ASSERT_TRUE(GameEntry::OnEnterGame());
-        Open<UIForm>(UIFormId::FloatingTextForm);
-        Open<UIForm>(UIFormId::InGameForm);
+        ASSERT_NE(Find<UIForm>(UIFormId::FloatingTextForm), nullptr);
+        ASSERT_NE(Find<UIForm>(UIFormId::InGameForm), nullptr);
         Frames(1); // layout, the build menu's palette
+        // The loading screen covers the map until it has faded out.
+        for (int i = 0; i < 120 && Find<UIForm>(UIFormId::LoadingForm) != nullptr; ++i) Frames(1);
     }
 
     // The screen centre of an object's layout rectangle (pixels, y down).
