@@ -1,13 +1,29 @@
-// The game's executable. `--headless` runs the game without window or audio and prints a
-// report; the window mode joins here later.
+// The game's executable: a window by default, `--headless` for a run without window or audio
+// that prints a report, `--screenshot FILE.png` for a frame rendered offscreen.
 #include <cstdio>
 #include <iostream>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
+#include "GameApp.h"
 #include "HeadlessRunner.h"
 #include "engine/core/Files.h"
+
+namespace {
+bool ParseSize(const std::string& text, int& width, int& height)
+{
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        width = std::stoi(text.substr(0, x));
+        height = std::stoi(text.substr(x + 1));
+    } catch (const std::exception&) {
+        return false;
+    }
+    return width >= 64 && height >= 64 && width <= 8192 && height <= 8192;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -18,24 +34,46 @@ int main(int argc, char** argv)
     HeadlessRunner::Options options;
     std::string report = "json";
     std::string dataDir;
+    std::string screenshot;
+    std::string size = "1280x720";
+    int frames = 60;
+    int maxFrames = 0;
     app.add_flag("--headless", headless, "Run without window or audio and print a report");
-    app.add_option("--level", options.LevelPath, "Level file to run (default: the demo level)");
-    app.add_option("--seconds", options.Seconds, "Seconds of game time to run")->check(CLI::NonNegativeNumber);
-    app.add_option("--speed", options.Speed, "Time scale (1, 2 or 3)")->check(CLI::PositiveNumber);
-    app.add_option("--seed", options.Seed, "Seed of the random source");
-    app.add_option("--report", report, "Report format")->check(CLI::IsMember({"json"}));
-    app.add_option("--script", options.ScriptPath, "File of timed actions (see README)");
+    app.add_option("--level", options.LevelPath, "Level file or resource path to play (default: the main menu)");
+    app.add_option("--seconds", options.Seconds, "Headless: seconds of game time to run")->check(CLI::NonNegativeNumber);
+    auto* speed = app.add_option("--speed", options.Speed, "Time scale (1, 2 or 3)")->check(CLI::PositiveNumber);
+    auto* seed = app.add_option("--seed", options.Seed, "Seed of the random source");
+    app.add_option("--report", report, "Headless report format")->check(CLI::IsMember({"json"}));
+    app.add_option("--script", options.ScriptPath, "File of player actions (see README)");
     app.add_option("--data-dir", dataDir, "Folder for the settings file");
+    app.add_option("--screenshot", screenshot, "Render offscreen and save the last frame as PNG");
+    app.add_option("--frames", frames, "Frames to render before the screenshot")->check(CLI::PositiveNumber);
+    app.add_option("--size", size, "Window or screenshot size, WxH");
+    app.add_option("--max-frames", maxFrames, "Window: quit after this many frames")->check(CLI::NonNegativeNumber);
     CLI11_PARSE(app, argc, argv);
 
     if (!dataDir.empty()) engine::Files::SetPersistentDataPath(dataDir);
-    if (!headless) {
-        std::cerr << "Only --headless is available in this build; see --help.\n";
+
+    if (headless) {
+        HeadlessRunner::Result result = HeadlessRunner::Run(options);
+        for (const std::string& error : result.Errors) std::cerr << error << '\n';
+        if (!result.Run) return 1;
+        std::cout << result.Run->ToJson() << std::endl;
+        return 0;
+    }
+
+    GameApp::Options game;
+    if (!ParseSize(size, game.Width, game.Height)) {
+        std::cerr << "--size must be WxH, from 64x64 to 8192x8192\n";
         return 2;
     }
-    HeadlessRunner::Result result = HeadlessRunner::Run(options);
-    for (const std::string& error : result.Errors) std::cerr << error << '\n';
-    if (!result.Run) return 1;
-    std::cout << result.Run->ToJson() << std::endl;
-    return 0;
+    game.Screenshot = screenshot;
+    game.Frames = frames;
+    game.MaxFrames = maxFrames;
+    game.LevelPath = options.LevelPath;
+    game.ScriptPath = options.ScriptPath;
+    if (*speed) game.Speed = options.Speed;
+    game.SeedGiven = static_cast<bool>(*seed);
+    game.Seed = options.Seed;
+    return GameApp::Run(game);
 }

@@ -1,0 +1,180 @@
+#include "GameApp.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include <SDL.h>
+
+#include "Core/GameLogic.h"
+#include "DebugOverlay.h"
+#include "GameEntry.h"
+#include "GameScene.h"
+#include "HeadlessRunner.h"
+#include "Manager/CameraController.h"
+#include "TestGUI.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/debuggui/DebugGuiSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UISystem.h"
+
+namespace {
+
+// SDL reports mouse positions in window points; the scene works in drawable pixels.
+void ScaleToPixels(SDL_Event& event, float scale)
+{
+    if (scale == 1.0f) return;
+    auto s = [scale](Sint32 v) { return static_cast<Sint32>(static_cast<float>(v) * scale); };
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        event.motion.x = s(event.motion.x);
+        event.motion.y = s(event.motion.y);
+        event.motion.xrel = s(event.motion.xrel);
+        event.motion.yrel = s(event.motion.yrel);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        event.button.x = s(event.button.x);
+        event.button.y = s(event.button.y);
+        break;
+    default: break;
+    }
+}
+
+// The scene with its systems and services, drawing into the given renderer.
+struct GameWorld {
+    std::unique_ptr<engine::DebugGui> gui; // outlives the scene that draws it
+    engine::Scene scene;
+    engine::UISystem* ui = nullptr;
+    engine::InputSystem* input = nullptr;
+    engine::DebugGuiSystem* debugGui = nullptr;
+
+    GameWorld(engine::Renderer& renderer, SDL_Window* window, engine::AudioDeviceMode audio, float speed)
+    {
+        scene.GetTime().SetTimeScale(speed);
+        scene.AddSystem<engine::RenderSystem>(renderer);
+        GameScene::Build(scene, GameScene::Options{audio});
+        ui = scene.GetSystem<engine::UISystem>();
+        input = scene.GetSystem<engine::InputSystem>();
+        const engine::Vec2 size{static_cast<float>(renderer.Width()), static_cast<float>(renderer.Height())};
+        if (ui != nullptr) ui->SetScreenSize(size);
+        if (input != nullptr) input->SetScreenSize(size);
+        // The debug panel and the overlay, hidden until F1 and F3; both read the keys through
+        // the debug GUI.
+        gui = window != nullptr ? engine::DebugGui::CreateForWindow(window, renderer.Native())
+                                : engine::DebugGui::CreateHeadless(size);
+        if (gui) debugGui = &scene.AddSystem<engine::DebugGuiSystem>(*gui);
+        engine::GameObject* tools = scene.CreateGameObject("DebugTools");
+        tools->AddComponent<TestGUI>();
+        tools->AddComponent<DebugOverlay>();
+        // The camera's zoom limits follow the UI scale so a phone sees as many tiles as a desktop.
+        if (CameraController* camera = scene.FindObjectOfType<CameraController>())
+            if (ui != nullptr) camera->SetUIScale(ui->UIScale());
+    }
+
+    bool Start(const GameApp::Options& options)
+    {
+        scene.Frame(0.0f); // the entry's start-up: settings, catalogue, the main menu's demo
+        if (options.LevelPath.empty()) return true;
+        std::vector<std::string> errors;
+        std::optional<HeadlessRunner::LevelText> level = HeadlessRunner::ReadLevel(options.LevelPath, errors);
+        if (!level || !HeadlessRunner::EnterLevel(*level, errors)) {
+            for (const std::string& e : errors) engine::Log::Error(e);
+            return false;
+        }
+        return true;
+    }
+
+};
+
+void SeedRandom(const GameApp::Options& options)
+{
+    const std::uint64_t seed =
+        options.SeedGiven ? options.Seed
+                          : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    engine::Random::Shared().Seed(seed);
+}
+
+int RunOffscreen(const GameApp::Options& options)
+{
+    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Offscreen(options.Width, options.Height);
+    if (!renderer) {
+        engine::Log::Error("Cannot create an offscreen renderer.");
+        return 1;
+    }
+    int code = 0;
+    {
+        GameWorld world(*renderer, nullptr, engine::AudioDeviceMode::Silent, options.Speed);
+        if (!world.Start(options)) code = 1;
+        for (int i = 0; i < options.Frames && code == 0; ++i) world.scene.Frame(1.0f / 60.0f);
+        if (code == 0 && !renderer->SavePng(options.Screenshot)) {
+            engine::Log::Error("Cannot write the screenshot " + options.Screenshot + ".");
+            code = 1;
+        }
+        if (world.ui != nullptr) world.ui->ReleaseTextures();
+        GameEntry::OnExitGame();
+    }
+    GameEntry::Event().Update();
+    return code;
+}
+
+int RunWindow(const GameApp::Options& options)
+{
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO) != 0) {
+        engine::Log::Error(std::string("SDL could not start: ") + SDL_GetError());
+        return 1;
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    std::unique_ptr<engine::Window> window = engine::Window::Create("Refract", options.Width, options.Height);
+    if (!window) return 1;
+    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::ForWindow(window->Native());
+    if (!renderer) return 1;
+
+    int code = 0;
+    {
+        GameWorld world(*renderer, window->Native(), engine::AudioDeviceMode::Auto, options.Speed);
+        if (!world.Start(options)) code = 1;
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        bool running = code == 0;
+        for (int frame = 0; running; ++frame) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+                if (event.type == SDL_QUIT) running = false;
+                if (window->HandleEvent(event)) continue;
+                // The panel sees every event; it takes none from the game.
+                if (world.gui) world.gui->HandleEvent(event);
+                ScaleToPixels(event, window->PixelScale());
+                if (world.ui != nullptr) world.ui->HandleEvent(event);
+                if (world.input != nullptr) world.input->Feed(event);
+            }
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const float dt = std::min(static_cast<float>(static_cast<double>(now - last) / frequency), GameApp::MaxFrameSeconds);
+            last = now;
+            world.scene.Frame(dt);
+            if (options.MaxFrames > 0 && frame + 1 >= options.MaxFrames) running = false;
+        }
+        if (world.ui != nullptr) world.ui->ReleaseTextures();
+        GameEntry::OnExitGame();
+    }
+    GameEntry::Event().Update();
+    renderer.reset();
+    window.reset();
+    SDL_Quit();
+    return code;
+}
+
+} // namespace
+
+int GameApp::Run(const Options& options)
+{
+    SeedRandom(options);
+    if (!options.Screenshot.empty()) return RunOffscreen(options);
+    return RunWindow(options);
+}

@@ -1,0 +1,36 @@
+// The game in a window, or offscreen for a screenshot: `refract` and
+// `refract --screenshot FILE.png --frames N`.
+//
+// The window loop reads SDL events (fullscreen keys, quit, pointer and touch for the UI and the
+// gesture library; window points scaled to drawable pixels on high-DPI screens), then runs one
+// frame of the scene with the measured real time (at most 0.1 s, so a stall does not become a
+// jump), and presents. The offscreen mode runs fixed frames of 1/60 s into a software target
+// and saves the last one, so it needs no display.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class GameApp {
+public:
+    struct Options {
+        int Width = 1280;
+        int Height = 720;
+        // Offscreen: render this many frames, save the last to Screenshot and exit.
+        std::string Screenshot;
+        int Frames = 60;
+        // Window: stop after this many frames (0 runs until the player quits).
+        int MaxFrames = 0;
+        std::string LevelPath;
+        std::string ScriptPath;
+        float Speed = 1.0f;
+        std::uint64_t Seed = 0;
+        bool SeedGiven = false;
+    };
+
+    static constexpr float MaxFrameSeconds = 0.1f;
+
+    // Returns the process exit code; problems are logged.
+    static int Run(const Options& options);
+};
