@@ -42,9 +42,17 @@ void TestGUI::Update()
 
 bool TestGUI::PanelShown() const { return m_Visible && GameLogic::IsInGame(); }
 
+namespace {
+UIManager* FindUI(const engine::Scene& scene)
+{
+    UIManager* ui = GameEntry::UI();
+    return ui != nullptr ? ui : scene.FindObjectOfType<UIManager>();
+}
+} // namespace
+
 float TestGUI::PanelScale() const
 {
-    const UIManager* ui = GetScene().FindObjectOfType<UIManager>();
+    const UIManager* ui = FindUI(GetScene());
     return m_Scale * (ui != nullptr ? ui->UIScale() : 1.0f);
 }
 
@@ -59,7 +67,7 @@ bool TestGUI::PressButton(std::string_view label)
     } else if (label == "AddHp") {
         GameLogic::AddHp(HpStep);
     } else if (label == "Exhibition") {
-        if (UIManager* ui = GetScene().FindObjectOfType<UIManager>()) ui->OpenUIForm(UIFormId::ExhibitionForm, UIGroupId::Normal);
+        if (UIManager* ui = FindUI(GetScene())) ui->OpenUIForm(UIFormId::ExhibitionForm, UIGroupId::Normal);
     } else {
         return false;
     }

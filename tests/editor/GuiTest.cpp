@@ -150,7 +150,7 @@ TEST_F(EditorGuiTest, TypedNameSurvivesAPaintThatEndsTheTyping)
     EXPECT_EQ(editor->MapData.Tiles.size(), 1u);
 }
 
-// The game's scene with a UI root, the debug GUI and the debug panel; the entry starts the
+// The game's scene with the debug GUI and the debug panel; the entry starts the
 // demo level on the first frame, which counts as a running level.
 class TestGuiTest : public ::testing::Test {
 protected:
@@ -164,19 +164,11 @@ protected:
         GameEntry::Event().Update();
 
         gui = engine::DebugGui::CreateHeadless({1280, 720});
-        scene.AddSystem<engine::UISystem>().SetScreenSize({1280, 720});
-        scene.AddSystem<engine::DebugGuiSystem>(*gui);
-        m_UIRoot = engine::Template::Parse("UIRoot", R"({
-  "Name": "UI",
-  "Components": [ { "Type": "UIManager", "UIFormContent": "UIFormContent" } ],
-  "Children": [ { "Name": "UIFormContent",
-      "Components": [ { "Type": "engine.RectTransform" }, { "Type": "engine.Canvas" }, { "Type": "engine.GraphicRaycaster" } ],
-      "Children": [ { "Name": "Normal", "Components": [
-            { "Type": "engine.RectTransform", "AnchorMin": [0, 0], "AnchorMax": [1, 1], "SizeDelta": [0, 0] },
-            { "Type": "UIGroup", "GroupId": 0, "BaseOrder": 0 } ] } ] } ] })");
-        ASSERT_NE(m_UIRoot, nullptr);
-        manager = scene.Instantiate(*m_UIRoot)->GetComponent<UIManager>();
         GameScene::Build(scene);
+        scene.GetSystem<engine::UISystem>()->SetScreenSize({1280, 720});
+        scene.AddSystem<engine::DebugGuiSystem>(*gui);
+        manager = GameEntry::UI();
+        ASSERT_NE(manager, nullptr);
         panel = scene.CreateGameObject("TestGUI")->AddComponent<TestGUI>();
         scene.Frame(Dt);
         ASSERT_TRUE(GameLogic::IsInGame());
@@ -200,7 +192,6 @@ protected:
     TestGUI* panel = nullptr;
 
 private:
-    std::shared_ptr<engine::Template> m_UIRoot;
     std::filesystem::path m_Data;
     std::filesystem::path m_OldData;
 };
