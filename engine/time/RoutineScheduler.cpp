@@ -138,25 +138,18 @@ void RoutineScheduler::Resume(std::size_t index)
     }
 }
 
-void RoutineScheduler::Advance()
-{
-    const std::size_t count = m_Entries.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Entry& e = m_Entries[i];
-        if (e.stopped) continue;
-        if (!HostAlive(e)) {
-            e.stopped = true;
-            m_NeedsSweep = true;
-            continue;
-        }
-        if (Ready(e, false)) Resume(i);
-    }
-    Sweep();
-}
+void RoutineScheduler::Advance() { RunPass(false); }
 
 void RoutineScheduler::AdvanceEndOfFrame()
 {
     m_InEndOfFramePass = true;
+    RunPass(true);
+    m_InEndOfFramePass = false;
+}
+
+void RoutineScheduler::RunPass(bool endOfFrame)
+{
+    // Routines started during the pass wait for the next one.
     const std::size_t count = m_Entries.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry& e = m_Entries[i];
@@ -166,9 +159,8 @@ void RoutineScheduler::AdvanceEndOfFrame()
             m_NeedsSweep = true;
             continue;
         }
-        if (Ready(e, true)) Resume(i);
+        if (Ready(e, endOfFrame)) Resume(i);
     }
-    m_InEndOfFramePass = false;
     Sweep();
 }
 

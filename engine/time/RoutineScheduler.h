@@ -46,6 +46,7 @@ private:
 
     bool Ready(const Entry& e, bool endOfFrame) const;
     void Resume(std::size_t index);
+    void RunPass(bool endOfFrame);
     void Sweep();
     static bool HostAlive(const Entry& e);
 
