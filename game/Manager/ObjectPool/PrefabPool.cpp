@@ -50,8 +50,7 @@ engine::GameObject* PrefabPool::SpawnNew()
 bool PrefabPool::DespawnInstance(engine::GameObject& instance)
 {
     const engine::Handle<engine::GameObject> handle(&instance);
-    auto found = std::find(spawnedList.begin(), spawnedList.end(), handle);
-    if (found != spawnedList.end()) spawnedList.erase(found);
+    spawnedList.Remove(instance);
     despawnedList.Push(handle);
     instance.SetActive(false);
 
@@ -88,7 +87,7 @@ void PrefabPool::SelfDestruct()
     std::vector<engine::Handle<engine::GameObject>> all;
     all.reserve(static_cast<std::size_t>(TotalCount()));
     while (!despawnedList.Empty()) all.push_back(despawnedList.Pop());
-    all.insert(all.end(), spawnedList.begin(), spawnedList.end());
+    for (const auto& inUse : spawnedList) all.push_back(inUse);
     spawnedList.clear();
     if (SpawnPool* pool = spawnPool.Get())
         for (const auto& handle : all)
@@ -112,9 +111,7 @@ void PrefabPool::PreloadPool()
 void PrefabPool::Destroy(engine::GameObject& instance)
 {
     const engine::Handle<engine::GameObject> handle(&instance);
-    auto found = std::find(spawnedList.begin(), spawnedList.end(), handle);
-    if (found != spawnedList.end()) {
-        spawnedList.erase(found);
+    if (spawnedList.Remove(instance)) {
         engine::Log::Info("该对象不在池内, inst==" + InstanceText(instance));
     } else {
         // An idle clone leaves the idle list too, so no later spawn draws a destroyed clone.

@@ -17,6 +17,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "Manager/ObjectPool/SpawnedList.h"
 #include "engine/time/Routine.h"
 
 #include <memory>
@@ -43,7 +44,7 @@ public:
     int cullMaxPerPass;
     engine::Handle<SpawnPool> spawnPool;
     bool cullingActive = false;
-    std::vector<engine::Handle<engine::GameObject>> spawnedList;
+    SpawnedList spawnedList;
     RingQueue<engine::Handle<engine::GameObject>> despawnedList;
 
     int TotalCount() const { return static_cast<int>(spawnedList.size() + despawnedList.Count()); }
