@@ -9,6 +9,9 @@
 #include "GameEntry.h"
 #include "GameScene.h"
 #include "HeadlessScript.h"
+#include "ScriptPlayer.h"
+#include "UI/Component/CommonToggle.h"
+#include "engine/scene/GameObject.h"
 #include "Manager/ObjectPool/ObjectPoolManager.h"
 #include "Manager/ObjectPool/SpawnPool.h"
 #include "engine/core/Files.h"
@@ -32,6 +35,7 @@ std::string HeadlessRunner::Report::ToJson() const
     j["peakEnemies"] = PeakEnemies;
     j["actionsApplied"] = ActionsApplied;
     j["actionsRefused"] = ActionsRefused;
+    j["expectFailures"] = ExpectFailures;
     return j.dump();
 }
 
@@ -44,19 +48,21 @@ int ActiveCount(const char* poolName)
     return pool != nullptr ? pool->ActiveInstanceCount() : 0;
 }
 
-bool Apply(const HeadlessScript::Action& action)
+// The speed a run starts at: through the in-game form's speed toggle when it has one for it,
+// so the HUD and the pause menu agree with the clock.
+void StartSpeed(engine::Scene& scene, float speed)
 {
-    Core::Tilemap* tilemap = GameLogic::Tilemap();
-    switch (action.Kind) {
-    case HeadlessScript::Verb::Build:
-        return GameLogic::Build(tilemap != nullptr ? tilemap->Tile(action.X, action.Y) : nullptr, action.BuildingId, action.Facing);
-    case HeadlessScript::Verb::Demolish:
-        return GameLogic::DestroyBuilding(tilemap != nullptr ? tilemap->Tile(action.X, action.Y) : nullptr);
-    case HeadlessScript::Verb::Mana:
-        GameLogic::AddMana(action.Amount);
-        return true;
+    static constexpr const char* Toggles[] = {"InGameForm/SafeArea/Controls/Tog_Play", "InGameForm/SafeArea/Controls/Tog_Play2",
+                                              "InGameForm/SafeArea/Controls/Tog_Play3"};
+    for (int i = 0; i < 3; ++i) {
+        if (speed != static_cast<float>(i + 1)) continue;
+        if (engine::GameObject* object = ScriptPlayer::Resolve(scene, Toggles[i]))
+            if (CommonToggle* toggle = object->GetComponent<CommonToggle>()) {
+                toggle->SetIsOn(true, true);
+                if (scene.GetTime().TimeScale() == speed) return;
+            }
     }
-    return false;
+    scene.GetTime().SetTimeScale(speed);
 }
 
 } // namespace
@@ -123,39 +129,42 @@ HeadlessRunner::Result HeadlessRunner::Run(const Options& options)
         GameScene::Build(scene);
         // The first frame runs the entry's start-up: settings, catalogue, the demo level.
         scene.Frame(0.0f);
-        report.Level = GameEntry::MenuMapPath;
         if (level) {
             if (!EnterLevel(*level, result.Errors)) {
                 GameEntry::OnExitGame();
                 GameEntry::Event().Update();
                 return result;
             }
-            report.Level = level->Name;
         }
         if (!GameLogic::IsInGame()) {
             result.Errors.push_back("no level is running");
             return result;
         }
 
+        // The in-game form starts every level at speed 1.
+        StartSpeed(scene, options.Speed);
+
+        ScriptPlayer player(std::move(script));
+        const double budget =
+            options.RealSeconds > 0.0 ? options.RealSeconds : options.Seconds / std::min(options.Speed, 1.0f) + AutoBudgetSlack;
+        player.SetRealTimeBudget(budget);
         const std::int32_t firstBullet = Core::Bullet::NextSerialId();
         const double start = scene.GetTime().GameTime();
-        std::size_t next = 0;
+        const double realStart = scene.GetTime().UnscaledTime();
         for (;;) {
-            double elapsed = scene.GetTime().GameTime() - start;
-            while (next < script.Actions.size() && script.Actions[next].Time <= elapsed) {
-                const HeadlessScript::Action& action = script.Actions[next++];
-                if (Apply(action)) {
-                    ++report.ActionsApplied;
-                } else {
-                    ++report.ActionsRefused;
-                    engine::Log::Info("Script line " + std::to_string(action.Line) + " had no effect");
-                }
-            }
-            if (elapsed >= options.Seconds) break;
+            player.BeforeFrame(scene);
+            const engine::Time& time = scene.GetTime();
+            if (player.Finished() && (time.GameTime() - start >= options.Seconds || time.TimeScale() == 0.0f)) break;
+            if (time.UnscaledTime() - realStart >= budget) break;
             scene.Frame(FrameSeconds);
             report.PeakBullets = std::max(report.PeakBullets, ActiveCount("Bullet"));
             report.PeakEnemies = std::max(report.PeakEnemies, ActiveCount("Enemy"));
         }
+        report.Level = GameLogic::MapName;
+        report.ActionsApplied = player.Applied();
+        report.ActionsRefused = player.Refused();
+        report.ExpectFailures = player.ExpectFailures();
+        for (const std::string& failure : player.Failures()) result.Errors.push_back(failure);
 
         const GameState& state = GameLogic::State();
         report.Waves = state.Wave;

@@ -1,7 +1,11 @@
 // The game without window or audio: `refract --headless`. It builds the game's scene, lets the
-// entry start up (settings, catalogue, the demo level), switches to the chosen level if one is
-// given, then runs frames of 1/60 s real time at the chosen time scale until the asked seconds
-// of game time have passed, applying the script's actions on the way, and reports the run.
+// entry start up (settings, catalogue, the main menu over the demo level), switches to the
+// chosen level if one is given, then runs frames of 1/60 s real time at the chosen time scale,
+// playing the script (ScriptPlayer) on the way, and reports the run.
+//
+// The run ends once the script is done and either the asked seconds of game time have passed
+// or the game is paused (its clock would never get there), and in any case at the real-time
+// budget (frame time, not wall-clock time).
 //
 // The same seed, level and script give the same report: the game rolls only from the shared
 // random source, which the run seeds, and the frame lengths are fixed.
@@ -21,8 +25,11 @@ public:
         double Seconds = 60.0;
         float Speed = 1.0f;
         std::uint64_t Seed = 1;
-        // A script file of timed actions (HeadlessScript.h); empty for none.
+        // A script file (HeadlessScript.h); empty for none.
         std::string ScriptPath;
+        // Real seconds of frames the run may take at most; 0 for the seconds of game time at
+        // the slower of the chosen speed and 1, plus AutoBudgetSlack.
+        double RealSeconds = 0.0;
     };
 
     struct Report {
@@ -38,6 +45,9 @@ public:
         std::int32_t PeakEnemies = 0;
         std::int32_t ActionsApplied = 0;
         std::int32_t ActionsRefused = 0;
+        // Script expectations that did not hold (each also in the result's errors); a script
+        // left unfinished at the budget counts as one.
+        std::int32_t ExpectFailures = 0;
 
         // One JSON object on one line.
         std::string ToJson() const;
@@ -46,10 +56,12 @@ public:
 
     struct Result {
         std::optional<Report> Run; // none when the run could not start
+        // Why it could not start, or the failed expectations of a run that did.
         std::vector<std::string> Errors;
     };
 
     static constexpr float FrameSeconds = 1.0f / 60.0f;
+    static constexpr double AutoBudgetSlack = 600.0;
 
     static Result Run(const Options& options);
 

@@ -1,17 +1,22 @@
-// The timed actions of a headless run (`refract --headless --script FILE`).
+// The script of a played session (`refract --script FILE`, headless or in the window): what a
+// player does, one line at a time. ScriptPlayer plays it; README.md ("Headless runs and their
+// scripts") is the full reference.
 //
-// A script is UTF-8 text, one action per line; blank lines and lines starting with '#' are
-// skipped, and so is anything after a '#'. Each action starts with the game time in seconds at
-// which it happens, then a verb and its arguments, separated by blanks:
+// A script is UTF-8 text, one line per action; blank lines are skipped and '#' starts a comment.
+// A line is an optional game time in seconds, then a verb and its arguments separated by blanks:
 //
-//   12.5 build 3 4 5 Right     build catalogue id 3 on tile (4, 5) facing Right
-//   20   demolish 4 5          demolish the building on tile (4, 5)
-//   30   mana 300              add 300 mana (negative values take mana away)
+//   12.5 build 3 4 5 Right     at game time 12.5: catalogue id 3 on tile (4, 5) facing Right
+//   press MainMenuForm/SafeArea/Buttons/Btn_Start
+//   tap tile 4 5               tap the tile's centre on the screen
+//   wait 1.5                   real seconds of frames (time runs on while the game is paused)
+//   expect text InGameForm/SafeArea/Stats/TxtP_Mana 300
 //
-// The facing is optional (None) and is a direction name (None, Up, UpRight, Right, DownRight,
-// Down, DownLeft, Left, UpLeft) or its number 0..8. Actions run in time order, lines with the
-// same time in file order. A script with any malformed line is refused as a whole, with one
-// message per bad line naming the line.
+// Lines run in file order. A leading time holds the line until the game time since the script
+// started has reached it; consecutive lines that all carry a time form a timetable and run in
+// time order (equal times in file order), so scripts made only of timed lines keep their
+// meaning. A line without a time runs once the line before it is done, but an action (anything
+// but expect, wait, waitfor and screenshot) never shares a frame with an earlier untimed one.
+// A script with any malformed line is refused as a whole, with one message per bad line.
 #pragma once
 
 #include <cstdint>
@@ -20,12 +25,53 @@
 #include <vector>
 
 #include "Core/Direction.h"
+#include "engine/core/Vec.h"
 
 class HeadlessScript {
 public:
-    enum class Verb { Build, Demolish, Mana };
+    enum class Verb {
+        Build,
+        Demolish,
+        Mana,
+        Press,      // Path
+        Tap,        // From (screen pixels)
+        TapTile,    // X, Y
+        Drag,       // From, To, Seconds
+        Pinch,      // From (centre), Value (spread factor), Seconds
+        Slide,      // Path, Value
+        Wait,       // Seconds
+        WaitFor,    // Seconds (limit), Condition
+        Expect,     // Condition
+        Screenshot, // Text (file path)
+    };
+
+    enum class Compare { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
+
+    struct Condition {
+        enum class Kind {
+            FormOpen,   // Name; Flag: open (true) or closed
+            Text,       // Path, Text
+            Mana,       // Op, Number
+            Hp,
+            Wave,
+            Killed,
+            Speed,      // the time scale
+            Level,      // Text: the running level's name
+            GameOver,   // Flag
+            Setting,    // Name (key), Text (value)
+        };
+        Kind What = Kind::FormOpen;
+        std::string Name;
+        std::string Path;
+        std::string Text;
+        Compare Op = Compare::Equal;
+        double Number = 0.0;
+        bool Flag = true;
+    };
 
     struct Action {
+        // Timed actions wait until the game time since the script started reaches Time.
+        bool Timed = false;
         double Time = 0.0;
         Verb Kind = Verb::Build;
         std::int32_t BuildingId = 0;
@@ -33,14 +79,26 @@ public:
         std::int32_t Y = 0;
         Core::Direction Facing = Core::Direction::None;
         std::int32_t Amount = 0;
+        std::string Path;
+        std::string Text;
+        engine::Vec2 From{};
+        engine::Vec2 To{};
+        float Value = 0.0f;
+        double Seconds = 0.0;
+        Condition Cond;
         std::size_t Line = 0;
     };
 
     struct ParseResult {
-        std::vector<Action> Actions; // sorted by time, stable
+        std::vector<Action> Actions; // file order, each timetable sorted by time (stable)
         std::vector<std::string> Errors;
+        std::string Source;          // the name messages start with
         bool Ok() const { return Errors.empty(); }
     };
 
+    static constexpr double DefaultGestureSeconds = 0.5;
+
     static ParseResult Parse(std::string_view text, std::string_view sourceName);
+    // "file:line: " for messages about an action.
+    static std::string Where(const ParseResult& script, const Action& action);
 };
