@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <regex>
 
 #include "UI/UIFormId.h"
 
@@ -124,6 +125,13 @@ std::string ParseCondition(std::string_view line, const std::vector<std::string_
         if (n < 2) return "text takes: PATH TEXT (the text may be empty)";
         c.Path = std::string(w[first + 1]);
         c.Text = Rest(line, w, first + 2);
+        if (!c.Text.empty() && c.Text[0] == '~') {
+            try {
+                std::regex check(c.Text.substr(1));
+            } catch (const std::regex_error& e) {
+                return "text: '" + c.Text.substr(1) + "' is not a regular expression (" + e.what() + ")";
+            }
+        }
         return {};
     }
     static constexpr std::pair<std::string_view, K> Numbers[] = {

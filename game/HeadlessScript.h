@@ -50,7 +50,7 @@ public:
     struct Condition {
         enum class Kind {
             FormOpen,   // Name; Flag: open (true) or closed
-            Text,       // Path, Text
+            Text,       // Path, Text: "~REGEX" matches the whole label; {mana} {hp} {wave} {killed} stand for the figures
             Mana,       // Op, Number
             Hp,
             Wave,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 #include <sstream>
 
 #include "Core/GameLogic.h"
@@ -96,6 +97,21 @@ bool WorldRect(const engine::GameObject& object, engine::Vec2& min, engine::Vec2
     return true;
 }
 
+// The text with {mana}, {hp}, {wave} and {killed} replaced by the running level's figures.
+std::string Expand(const std::string& text)
+{
+    if (text.find('{') == std::string::npos) return text;
+    const std::pair<const char*, std::int32_t> figures[] = {{"{mana}", GameLogic::Mana()},
+                                                            {"{hp}", GameLogic::Hp()},
+                                                            {"{wave}", GameLogic::State().Wave},
+                                                            {"{killed}", GameLogic::State().KilledEnemy}};
+    std::string out = text;
+    for (const auto& [name, value] : figures)
+        for (std::size_t at = out.find(name); at != std::string::npos; at = out.find(name, at))
+            out.replace(at, std::string_view(name).size(), std::to_string(value));
+    return out;
+}
+
 engine::Vec2 Lerp(engine::Vec2 a, engine::Vec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
 } // namespace
@@ -166,6 +182,8 @@ ScriptPlayer::Step ScriptPlayer::Run(engine::Scene& scene, const Action& action,
         return StepGesture(scene, action);
     }
     if (action.Timed && m_GameNow < action.Time) return Step::Hold;
+    // What follows an action sees it after the game has run a frame with it.
+    if (!action.Timed && acted) return Step::Hold;
 
     switch (action.Kind) {
     case Verb::Expect: {
@@ -195,8 +213,6 @@ ScriptPlayer::Step ScriptPlayer::Run(engine::Scene& scene, const Action& action,
     default: break;
     }
 
-    // An action of its own follows a frame the game has run since the one before.
-    if (!action.Timed && acted) return Step::Hold;
     acted = true;
     std::string why;
     if (!Apply(scene, action, why)) {
@@ -396,7 +412,10 @@ std::string ScriptPlayer::Check(engine::Scene& scene, const HeadlessScript::Cond
         const engine::Text* text = object->GetComponent<engine::Text>();
         if (text == nullptr) text = object->GetComponentInChildren<engine::Text>(true);
         if (text == nullptr) return "no label on " + c.Path;
-        return text->GetText() == c.Text ? std::string() : "\"" + text->GetText() + "\"";
+        const std::string wanted = Expand(c.Text);
+        const bool match = !wanted.empty() && wanted[0] == '~' ? std::regex_match(text->GetText(), std::regex(wanted.substr(1)))
+                                                               : text->GetText() == wanted;
+        return match ? std::string() : "\"" + text->GetText() + "\"";
     }
     case Kind::Mana: return number(GameLogic::Mana());
     case Kind::Hp: return number(GameLogic::Hp());
