@@ -141,10 +141,12 @@ TEST(HeadlessScriptFile, ParsesActionsInTimeOrderAndNamesEveryBadLine)
     EXPECT_EQ(ok.Actions[1].Kind, HeadlessScript::Verb::Demolish); // same time: file order
     EXPECT_EQ(ok.Actions[2].Facing, Core::Direction::DownLeft);
     EXPECT_EQ(ok.Actions[3].Amount, 10);
+    for (const auto& a : ok.Actions) EXPECT_TRUE(a.Timed);
 
     const std::pair<const char*, const char*> bad[] = {
-        {"x build 1 2 3", "s:1: time 'x'"},
+        {"x build 1 2 3", "s:1: unknown action 'x'"},
         {"-1 mana 3", "s:1: time '-1'"},
+        {"1.5s mana 3", "s:1: time '1.5s'"},
         {"1", "s:1: missing action"},
         {"1 fly 2 3", "s:1: unknown action 'fly'"},
         {"1 build 3 4", "s:1: build takes"},
@@ -153,6 +155,26 @@ TEST(HeadlessScriptFile, ParsesActionsInTimeOrderAndNamesEveryBadLine)
         {"1 demolish 4", "s:1: demolish takes"},
         {"1 mana lots", "s:1: mana takes"},
         {"\n\n2 mana 1 2", "s:3: mana takes"},
+        {"press", "s:1: press takes"},
+        {"press A B", "s:1: press takes"},
+        {"tap 10", "s:1: tap takes"},
+        {"tap tile 1 x", "s:1: tap tile takes"},
+        {"drag 1 2 3", "s:1: drag takes"},
+        {"drag 1 2 3 4 0", "s:1: drag takes"},
+        {"pinch 1 2 0", "s:1: pinch takes"},
+        {"slide X 1.5", "s:1: slide takes"},
+        {"wait", "s:1: wait takes"},
+        {"wait soon", "s:1: wait takes"},
+        {"waitfor 5", "s:1: waitfor takes"},
+        {"expect", "s:1: missing condition"},
+        {"expect form Nope open", "s:1: unknown form 'Nope'"},
+        {"expect form InGameForm shut", "s:1: form takes"},
+        {"expect mana ~ 3", "s:1: unknown comparison '~'"},
+        {"expect hp many", "s:1: hp: 'many' is not a number"},
+        {"expect gameover maybe", "s:1: gameover takes"},
+        {"expect text A ~([", "s:1: text: '([' is not a regular expression"},
+        {"expect weather sunny", "s:1: unknown condition 'weather'"},
+        {"screenshot", "s:1: screenshot takes"},
     };
     for (const auto& [text, message] : bad) {
         HeadlessScript::ParseResult r = HeadlessScript::Parse(text, "s");
@@ -160,4 +182,51 @@ TEST(HeadlessScriptFile, ParsesActionsInTimeOrderAndNamesEveryBadLine)
         EXPECT_EQ(r.Errors[0].rfind(message, 0), 0u) << r.Errors[0];
         EXPECT_TRUE(r.Actions.empty());
     }
+    // Every bad line is named, the good ones between them do not save the script.
+    HeadlessScript::ParseResult two = HeadlessScript::Parse("press\nmana 1\nwait x\n", "s");
+    ASSERT_EQ(two.Errors.size(), 2u);
+    EXPECT_EQ(two.Errors[1].rfind("s:3: wait takes", 0), 0u);
+    EXPECT_TRUE(two.Actions.empty());
+}
+
+TEST(HeadlessScriptFile, PlayerLinesKeepTheirWordsAndOnlyTimetablesAreSorted)
+{
+    HeadlessScript::ParseResult r = HeadlessScript::Parse("2 mana 2\n"
+                                                          "1 mana 1\n"
+                                                          "press InGameForm/SafeArea/Controls/Tog_Pause\n"
+                                                          "0.5 mana 3\n"
+                                                          "expect text InGameForm/SafeArea/Stats/TxtP_Wave  第 1 波 \n"
+                                                          "waitfor 30 form GameOverForm open\n"
+                                                          "expect mana >= 250\n"
+                                                          "tap tile -1 4\n"
+                                                          "drag 10 20 30.5 40\n"
+                                                          "pinch 640 360 0.5 1\n"
+                                                          "slide PauseMenuForm/SafeArea/Panel/Slider_Sound 0.3\n"
+                                                          "screenshot out/in game.png\n",
+                                                          "s");
+    ASSERT_TRUE(r.Ok()) << r.Errors[0];
+    ASSERT_EQ(r.Actions.size(), 12u);
+    using V = HeadlessScript::Verb;
+    EXPECT_EQ(r.Actions[0].Amount, 1); // the first two lines are one timetable
+    EXPECT_EQ(r.Actions[1].Amount, 2);
+    EXPECT_EQ(r.Actions[2].Kind, V::Press);
+    EXPECT_FALSE(r.Actions[2].Timed);
+    EXPECT_EQ(r.Actions[2].Path, "InGameForm/SafeArea/Controls/Tog_Pause");
+    EXPECT_EQ(r.Actions[3].Amount, 3); // after the press, though its time is earlier
+    EXPECT_EQ(r.Actions[4].Cond.What, HeadlessScript::Condition::Kind::Text);
+    EXPECT_EQ(r.Actions[4].Cond.Text, "第 1 波"); // inner blanks kept, the ends trimmed
+    EXPECT_EQ(r.Actions[5].Kind, V::WaitFor);
+    EXPECT_EQ(r.Actions[5].Seconds, 30.0);
+    EXPECT_EQ(r.Actions[5].Cond.Name, "GameOverForm");
+    EXPECT_EQ(r.Actions[6].Cond.Op, HeadlessScript::Compare::GreaterEqual);
+    EXPECT_EQ(r.Actions[6].Cond.Number, 250.0);
+    EXPECT_EQ(r.Actions[7].Kind, V::TapTile);
+    EXPECT_EQ(r.Actions[7].X, -1);
+    EXPECT_EQ(r.Actions[8].To.x, 30.5f);
+    EXPECT_EQ(r.Actions[8].Seconds, HeadlessScript::DefaultGestureSeconds);
+    EXPECT_EQ(r.Actions[9].Value, 0.5f);
+    EXPECT_EQ(r.Actions[9].Seconds, 1.0);
+    EXPECT_EQ(r.Actions[10].Value, 0.3f);
+    EXPECT_EQ(r.Actions[11].Text, "out/in game.png");
+    EXPECT_EQ(r.Actions[11].Line, 12u);
 }
