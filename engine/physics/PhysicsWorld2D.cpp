@@ -313,8 +313,69 @@ void PhysicsWorld2D::FindPairs()
         if ((partners & m_StaticLayers) != 0) targets[static_cast<std::size_t>(n++)] = {&m_StaticGrid, partners, false};
         if (n > 0) QueryPairs(SpatialOrder(m_LayerProxies[la]), targets.data(), n);
     }
-    std::sort(m_NewContacts.begin(), m_NewContacts.end(),
-              [](const Contact& x, const Contact& y) { return x.key < y.key; });
+    SortNewContacts();
+}
+
+void PhysicsWorld2D::SortNewContacts()
+{
+    // A radix sort of packed (key, index) words over only the bits the keys use, then one
+    // gather: a few linear passes where a comparison sort moves the records n log n times.
+    const std::size_t n = m_NewContacts.size();
+    const auto byKey = [](const Contact& x, const Contact& y) { return x.key < y.key; };
+    if (n < 256) {
+        std::sort(m_NewContacts.begin(), m_NewContacts.end(), byKey);
+        return;
+    }
+    std::uint32_t minA = ~0u, maxA = 0, minB = ~0u, maxB = 0;
+    for (const Contact& c : m_NewContacts) {
+        const auto a = static_cast<std::uint32_t>(c.key >> 32);
+        const auto b = static_cast<std::uint32_t>(c.key);
+        minA = std::min(minA, a);
+        maxA = std::max(maxA, a);
+        minB = std::min(minB, b);
+        maxB = std::max(maxB, b);
+    }
+    const int bitsA = std::bit_width(maxA - minA);
+    const int bitsB = std::bit_width(maxB - minB);
+    const int indexBits = std::bit_width(n - 1);
+    if (bitsA + bitsB + indexBits > 64) {
+        std::sort(m_NewContacts.begin(), m_NewContacts.end(), byKey);
+        return;
+    }
+    const auto grow = [n](auto& v) {
+        if (v.capacity() < n) v.reserve(n + n / 2);
+        v.resize(n);
+    };
+    grow(m_SortWords);
+    grow(m_SortSpare);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint64_t key = m_NewContacts[i].key;
+        const std::uint64_t a = static_cast<std::uint32_t>(key >> 32) - minA;
+        const std::uint64_t b = static_cast<std::uint32_t>(key) - minB;
+        m_SortWords[i] = ((a << bitsB | b) << indexBits) | i;
+    }
+    constexpr int DigitBits = 11;
+    constexpr std::uint64_t DigitMask = (1u << DigitBits) - 1;
+    std::array<std::uint32_t, 1u << DigitBits> count;
+    for (int shift = indexBits; shift < indexBits + bitsA + bitsB; shift += DigitBits) {
+        count.fill(0u);
+        for (const std::uint64_t w : m_SortWords) ++count[(w >> shift) & DigitMask];
+        if (count[(m_SortWords[0] >> shift) & DigitMask] == n) continue; // one digit for all
+        std::uint32_t sum = 0;
+        for (std::uint32_t& c : count) {
+            const std::uint32_t here = c;
+            c = sum;
+            sum += here;
+        }
+        for (const std::uint64_t w : m_SortWords) m_SortSpare[count[(w >> shift) & DigitMask]++] = w;
+        m_SortWords.swap(m_SortSpare);
+    }
+    // The gathered list takes the place of the scratch one; all three buffers keep one size.
+    if (m_SortedContacts.capacity() < m_NewContacts.capacity()) m_SortedContacts.reserve(m_NewContacts.capacity());
+    m_SortedContacts.resize(n);
+    const std::uint64_t indexMask = (std::uint64_t{1} << indexBits) - 1;
+    for (std::size_t i = 0; i < n; ++i) m_SortedContacts[i] = m_NewContacts[m_SortWords[i] & indexMask];
+    m_NewContacts.swap(m_SortedContacts);
 }
 
 const std::vector<std::uint32_t>& PhysicsWorld2D::SpatialOrder(const std::vector<std::uint32_t>& members)

@@ -122,6 +122,7 @@ private:
     // The members of a layer in order of coarse tiles, so their queries touch the grids locally.
     const std::vector<std::uint32_t>& SpatialOrder(const std::vector<std::uint32_t>& members);
     void AddContact(std::uint32_t p, std::uint32_t q);
+    void SortNewContacts();
     void Merge();
     void Dispatch();
     void SettleRemovals();
@@ -158,6 +159,9 @@ private:
 
     std::vector<Contact> m_Contacts;    // overlaps as of the last step, sorted by key
     std::vector<Contact> m_NewContacts; // scratch of the step in progress
+    std::vector<Contact> m_SortedContacts;   // scratch of SortNewContacts
+    std::vector<std::uint64_t> m_SortWords;  // scratch of SortNewContacts
+    std::vector<std::uint64_t> m_SortSpare;  // scratch of SortNewContacts
     std::vector<Contact> m_Exits;       // exits awaiting delivery in the step in progress
     // Proxies that left while named by contacts: (slot, generation it had).
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_Removed;

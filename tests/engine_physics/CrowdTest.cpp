@@ -1,0 +1,135 @@
+// A crowded scene checked against a brute-force pair list: large enough that the world takes
+// its bulk paths (layers walked in spatial order, contact lists sorted in bulk), with
+// instance ids unrelated to where the colliders stand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "PhysicsFixture.h"
+#include "engine/core/Random.h"
+
+using namespace engine;
+using physics_test::PhysicsTest;
+
+namespace {
+
+struct Event {
+    char kind; // 'E'nter, 'S'tay, e'X'it
+    int self;
+    int other;
+    bool operator==(const Event&) const = default;
+};
+
+class Tally : public Behaviour {
+public:
+    std::vector<Event>* out = nullptr;
+    int self = 0;
+    void OnTriggerEnter2D(Collider2D& other) override { out->push_back({'E', self, other.GetInstanceID()}); }
+    void OnTriggerStay2D(Collider2D& other) override { out->push_back({'S', self, other.GetInstanceID()}); }
+    void OnTriggerExit2D(Collider2D& other) override { out->push_back({'X', self, other.GetInstanceID()}); }
+};
+
+using Pair = std::pair<int, int>; // lower collider id, higher
+
+} // namespace
+
+TEST_F(PhysicsTest, CrowdsHearEveryPairInOrderOfInstanceIds)
+{
+    const int bulletLayer = Layers::NameToLayer("Bullet");
+    const int enemyLayer = Layers::NameToLayer("Enemy");
+    const int wallLayer = Layers::NameToLayer("Wall");
+    PhysicsSettings::IgnoreLayerCollision(enemyLayer, wallLayer);
+
+    Random random(7);
+    std::vector<Event> heard;
+    std::vector<Collider2D*> colliders;
+    std::vector<Collider2D*> movers;
+    const auto add = [&](Collider2D* collider, int layer) {
+        GameObject& go = collider->GetGameObject();
+        go.SetLayer(layer);
+        auto* tally = go.AddComponent<Tally>();
+        tally->out = &heard;
+        tally->self = collider->GetInstanceID();
+        colliders.push_back(collider);
+        if (!collider->IsStatic()) movers.push_back(collider);
+        go.SetActive(true);
+    };
+    const auto object = [&](float side) {
+        GameObject* go = scene.CreateGameObject("o");
+        go->SetActive(false);
+        go->GetTransform().SetPosition({random.Range(0, side), random.Range(0, side), 0});
+        return go;
+    };
+    // Created interleaved, so ids do not follow layers or places.
+    for (int i = 0; i < 1200; ++i) {
+        auto* bullet = object(24)->AddComponent<CircleCollider2D>();
+        bullet->SetRadius(0.25f);
+        add(bullet, bulletLayer);
+        if (i % 15 == 0) {
+            auto* enemy = object(24)->AddComponent<CircleCollider2D>();
+            enemy->SetRadius(0.6f);
+            add(enemy, enemyLayer);
+        }
+        if (i % 20 == 0) {
+            GameObject* go = object(24);
+            go->GetTransform().SetRotation(random.Range(0, 90));
+            auto* wall = go->AddComponent<BoxCollider2D>();
+            wall->SetSize({1.0f, 0.5f});
+            wall->SetStatic(true);
+            add(wall, wallLayer);
+        }
+    }
+
+    const auto expectedPairs = [&] {
+        std::vector<Shape2D> shapes;
+        for (const Collider2D* c : colliders) shapes.push_back(c->WorldShape());
+        std::vector<Pair> pairs;
+        for (std::size_t i = 0; i < colliders.size(); ++i)
+            for (std::size_t j = i + 1; j < colliders.size(); ++j) {
+                const Collider2D& a = *colliders[i];
+                const Collider2D& b = *colliders[j];
+                if (a.IsStatic() && b.IsStatic()) continue;
+                if (PhysicsSettings::GetIgnoreLayerCollision(a.GetGameObject().Layer(), b.GetGameObject().Layer())) continue;
+                if (!shapes[i].Overlaps(shapes[j])) continue;
+                pairs.emplace_back(std::min(a.GetInstanceID(), b.GetInstanceID()),
+                                   std::max(a.GetInstanceID(), b.GetInstanceID()));
+            }
+        std::sort(pairs.begin(), pairs.end());
+        return pairs;
+    };
+
+    std::vector<Pair> before;
+    for (int step = 0; step < 5; ++step) {
+        const std::vector<Pair> now = expectedPairs();
+        ASSERT_GT(now.size(), 1000u) << "the crowd should be dense enough for the bulk paths";
+        std::vector<Event> expected;
+        for (const Pair& p : before)
+            if (!std::binary_search(now.begin(), now.end(), p)) {
+                expected.push_back({'X', p.first, p.second});
+                expected.push_back({'X', p.second, p.first});
+            }
+        for (const Pair& p : now) {
+            if (!std::binary_search(before.begin(), before.end(), p)) {
+                expected.push_back({'E', p.first, p.second});
+                expected.push_back({'E', p.second, p.first});
+            }
+            expected.push_back({'S', p.first, p.second});
+            expected.push_back({'S', p.second, p.first});
+        }
+
+        heard.clear();
+        world.FixedStep(scene);
+        const auto mismatch = std::mismatch(heard.begin(), heard.end(), expected.begin(), expected.end());
+        ASSERT_TRUE(heard == expected) << "step " << step << ": " << heard.size() << " heard, " << expected.size()
+                                       << " expected, first difference at " << (mismatch.first - heard.begin());
+        EXPECT_EQ(world.ContactCount(), now.size());
+
+        before = now;
+        for (Collider2D* c : movers) {
+            const Vec3 at = c->GetTransform().Position();
+            c->GetTransform().SetPosition({at.x + random.Range(-0.4f, 0.4f), at.y + random.Range(-0.4f, 0.4f), 0});
+        }
+    }
+}
