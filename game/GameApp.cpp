@@ -12,6 +12,9 @@
 #include "GameEntry.h"
 #include "GameScene.h"
 #include "HeadlessRunner.h"
+#include "HeadlessScript.h"
+#include "ScriptPlayer.h"
+#include "engine/core/Files.h"
 #include "Manager/CameraController.h"
 #include "TestGUI.h"
 #include "engine/core/Log.h"
@@ -22,6 +25,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneSystem.h"
 #include "engine/ui/UISystem.h"
 
 namespace {
@@ -47,6 +51,24 @@ void ScaleToPixels(SDL_Event& event, float scale)
     }
 }
 
+// Saves the frame being drawn, once every system has drawn into it and before it is
+// presented (a window's back buffer is undefined after presenting).
+class FrameCapture : public engine::SceneSystem {
+public:
+    explicit FrameCapture(engine::Renderer& renderer) : m_Renderer(renderer) {}
+    void Request(const std::string& path) { m_Pending.push_back(path); }
+    void Draw(engine::Scene&) override
+    {
+        for (const std::string& path : m_Pending)
+            if (!m_Renderer.SavePng(path)) engine::Log::Error("Cannot write the screenshot " + path + ".");
+        m_Pending.clear();
+    }
+
+private:
+    engine::Renderer& m_Renderer;
+    std::vector<std::string> m_Pending;
+};
+
 // The scene with its systems and services, drawing into the given renderer.
 struct GameWorld {
     std::unique_ptr<engine::DebugGui> gui; // outlives the scene that draws it
@@ -54,9 +76,11 @@ struct GameWorld {
     engine::UISystem* ui = nullptr;
     engine::InputSystem* input = nullptr;
     engine::DebugGuiSystem* debugGui = nullptr;
+    FrameCapture* capture = nullptr;
 
     GameWorld(engine::Renderer& renderer, SDL_Window* window, engine::AudioDeviceMode audio, float speed)
     {
+        // The demo runs at this speed too; a level's own start is set in Start.
         scene.GetTime().SetTimeScale(speed);
         scene.AddSystem<engine::RenderSystem>(renderer);
         GameScene::Build(scene, GameScene::Options{audio});
@@ -70,6 +94,7 @@ struct GameWorld {
         gui = window != nullptr ? engine::DebugGui::CreateForWindow(window, renderer.Native())
                                 : engine::DebugGui::CreateHeadless(size);
         if (gui) debugGui = &scene.AddSystem<engine::DebugGuiSystem>(*gui);
+        capture = &scene.AddSystem<FrameCapture>(renderer);
         engine::GameObject* tools = scene.CreateGameObject("DebugTools");
         tools->AddComponent<TestGUI>();
         tools->AddComponent<DebugOverlay>();
@@ -81,15 +106,51 @@ struct GameWorld {
     bool Start(const GameApp::Options& options)
     {
         scene.Frame(0.0f); // the entry's start-up: settings, catalogue, the main menu's demo
-        if (options.LevelPath.empty()) return true;
         std::vector<std::string> errors;
-        std::optional<HeadlessRunner::LevelText> level = HeadlessRunner::ReadLevel(options.LevelPath, errors);
-        if (!level || !HeadlessRunner::EnterLevel(*level, errors)) {
-            for (const std::string& e : errors) engine::Log::Error(e);
-            return false;
+        if (!options.ScriptPath.empty()) {
+            std::optional<std::string> text = engine::Files::ReadText(options.ScriptPath);
+            if (!text) {
+                engine::Log::Error(options.ScriptPath + ": cannot read the script");
+                return false;
+            }
+            HeadlessScript::ParseResult parsed = HeadlessScript::Parse(*text, options.ScriptPath);
+            if (!parsed.Ok()) {
+                for (const std::string& e : parsed.Errors) engine::Log::Error(e);
+                return false;
+            }
+            script.emplace(std::move(parsed));
+        }
+        if (!options.LevelPath.empty()) {
+            std::optional<HeadlessRunner::LevelText> level = HeadlessRunner::ReadLevel(options.LevelPath, errors);
+            if (!level || !HeadlessRunner::EnterLevel(*level, errors)) {
+                for (const std::string& e : errors) engine::Log::Error(e);
+                return false;
+            }
+            HeadlessRunner::StartSpeed(scene, options.Speed);
         }
         return true;
     }
+
+    // Runs one frame, the script's due lines first. False once a script has played out.
+    bool Frame(float seconds)
+    {
+        if (script) {
+            script->BeforeFrame(scene);
+            if (script->Finished()) return false;
+        }
+        scene.Frame(seconds);
+        return true;
+    }
+
+    // The exit code a played script earns: 1 when one of its expectations failed.
+    int ScriptCode() const
+    {
+        if (!script) return 0;
+        for (const std::string& failure : script->Failures()) engine::Log::Error(failure);
+        return script->ExpectFailures() > 0 || script->GaveUp() ? 1 : 0;
+    }
+
+    std::optional<ScriptPlayer> script;
 
 };
 
@@ -112,7 +173,10 @@ int RunOffscreen(const GameApp::Options& options)
     {
         GameWorld world(*renderer, nullptr, engine::AudioDeviceMode::Silent, options.Speed);
         if (!world.Start(options)) code = 1;
-        for (int i = 0; i < options.Frames && code == 0; ++i) world.scene.Frame(1.0f / 60.0f);
+        if (world.script) world.script->SetScreenshotCallback([&](const std::string& path) { world.capture->Request(path); });
+        for (int i = 0; i < options.Frames && code == 0; ++i)
+            if (!world.Frame(1.0f / 60.0f)) break;
+        if (code == 0) code = world.ScriptCode();
         if (code == 0 && !renderer->SavePng(options.Screenshot)) {
             engine::Log::Error("Cannot write the screenshot " + options.Screenshot + ".");
             code = 1;
@@ -140,6 +204,7 @@ int RunWindow(const GameApp::Options& options)
     {
         GameWorld world(*renderer, window->Native(), engine::AudioDeviceMode::Auto, options.Speed);
         if (!world.Start(options)) code = 1;
+        if (world.script) world.script->SetScreenshotCallback([&](const std::string& path) { world.capture->Request(path); });
         Uint64 last = SDL_GetPerformanceCounter();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         bool running = code == 0;
@@ -157,9 +222,10 @@ int RunWindow(const GameApp::Options& options)
             const Uint64 now = SDL_GetPerformanceCounter();
             const float dt = std::min(static_cast<float>(static_cast<double>(now - last) / frequency), GameApp::MaxFrameSeconds);
             last = now;
-            world.scene.Frame(dt);
+            if (!world.Frame(dt)) running = false; // a played-out script ends the session
             if (options.MaxFrames > 0 && frame + 1 >= options.MaxFrames) running = false;
         }
+        if (code == 0) code = world.ScriptCode();
         if (world.ui != nullptr) world.ui->ReleaseTextures();
         GameEntry::OnExitGame();
     }

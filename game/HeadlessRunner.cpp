@@ -48,9 +48,9 @@ int ActiveCount(const char* poolName)
     return pool != nullptr ? pool->ActiveInstanceCount() : 0;
 }
 
-// The speed a run starts at: through the in-game form's speed toggle when it has one for it,
-// so the HUD and the pause menu agree with the clock.
-void StartSpeed(engine::Scene& scene, float speed)
+} // namespace
+
+void HeadlessRunner::StartSpeed(engine::Scene& scene, float speed)
 {
     static constexpr const char* Toggles[] = {"InGameForm/SafeArea/Controls/Tog_Play", "InGameForm/SafeArea/Controls/Tog_Play2",
                                               "InGameForm/SafeArea/Controls/Tog_Play3"};
@@ -64,8 +64,6 @@ void StartSpeed(engine::Scene& scene, float speed)
     }
     scene.GetTime().SetTimeScale(speed);
 }
-
-} // namespace
 
 std::optional<HeadlessRunner::LevelText> HeadlessRunner::ReadLevel(const std::string& path,
                                                                    std::vector<std::string>& errors)

@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Scene;
+}
+
 class HeadlessRunner {
 public:
     struct Options {
@@ -72,6 +76,10 @@ public:
     // A level file, or failing that a resource path ("Config/Map/Map_1"); none (with the
     // reason in errors) when neither exists.
     static std::optional<LevelText> ReadLevel(const std::string& path, std::vector<std::string>& errors);
+    // The speed a run starts at: through the in-game form's speed toggle when it has one for
+    // it (the form starts every level at speed 1), so the HUD and the pause menu agree with the
+    // clock.
+    static void StartSpeed(engine::Scene& scene, float speed);
     // Leaves the demo for the level; false (with the reason in errors) when it does not load.
     static bool EnterLevel(const LevelText& level, std::vector<std::string>& errors);
 };

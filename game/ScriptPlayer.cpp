@@ -204,8 +204,11 @@ ScriptPlayer::Step ScriptPlayer::Run(engine::Scene& scene, const Action& action,
     }
     case Verb::Screenshot:
         if (m_Screenshot) {
+            // The picture is taken as the next frame is drawn; the lines after it wait for
+            // that frame, so they do not show in it.
             m_Screenshot(action.Text);
             ++m_Applied;
+            acted = true;
         } else {
             engine::Log::Info(HeadlessScript::Where(m_Script, action) + "no window, screenshot " + action.Text + " skipped");
         }

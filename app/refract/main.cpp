@@ -59,7 +59,7 @@ int main(int argc, char** argv)
         for (const std::string& error : result.Errors) std::cerr << error << '\n';
         if (!result.Run) return 1;
         std::cout << result.Run->ToJson() << std::endl;
-        return 0;
+        return result.Run->ExpectFailures > 0 ? 1 : 0;
     }
 
     GameApp::Options game;

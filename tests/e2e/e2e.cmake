@@ -12,3 +12,21 @@ if(TARGET refract)
     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
     TIMEOUT 300)
 endif()
+
+# The same script in the real window, under Xvfb. The screenshot stays in the build tree
+# (tests/e2e_refract_window/gameover.png) for a look.
+find_program(XVFB_RUN xvfb-run)
+if(TARGET refract AND XVFB_RUN)
+  add_test(NAME e2e_refract_window_whole_run
+    COMMAND ${CMAKE_COMMAND}
+      -DREFRACT=$<TARGET_FILE:refract>
+      -DXVFB_RUN=${XVFB_RUN}
+      -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/../data/e2e/whole_run.txt
+      -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/e2e_refract_window
+      -P ${CMAKE_CURRENT_LIST_DIR}/RunRefractWindow.cmake)
+  set_tests_properties(e2e_refract_window_whole_run PROPERTIES
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy"
+    TIMEOUT 300
+    # One X server at a time keeps xvfb-run's display search simple.
+    RUN_SERIAL TRUE)
+endif()
