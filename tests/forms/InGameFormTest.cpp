@@ -18,6 +18,10 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 
+#include <SDL.h>
+
+#include "Manager/CameraController.h"
+
 using namespace forms;
 
 namespace {
@@ -345,4 +349,28 @@ TEST_F(InGame, ClosingTheFormTakesTheMarkerAway)
     manager->CloseUIForm(*form);
     scene.FlushDestroyed();
     EXPECT_FALSE(marker);
+}
+
+TEST_F(InGame, TheWheelZoomsOverTheMapButNotOverTheHud)
+{
+    CameraController* camera = GameEntry::Camera();
+    ASSERT_NE(camera, nullptr);
+    auto wheelAt = [&](engine::Vec2 at, int notches) {
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.x = static_cast<Sint32>(at.x);
+        motion.motion.y = static_cast<Sint32>(at.y);
+        input->Feed(motion);
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.y = notches;
+        input->Feed(wheel);
+        Frames(1);
+    };
+    const int before = camera->PPU();
+    wheelAt({640, 360}, -1);
+    EXPECT_EQ(camera->PPU(), before - 4);
+    // Over the speed buttons the wheel does nothing to the map.
+    wheelAt(ScreenCenter(form->GetGameObject().GetTransform().Find("SafeArea/Controls/Tog_Play")->GetGameObject()), 1);
+    EXPECT_EQ(camera->PPU(), before - 4);
 }

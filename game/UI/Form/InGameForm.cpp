@@ -1,4 +1,6 @@
 #include "UI/Form/InGameForm.h"
+#include "engine/ui/UISystem.h"
+#include "engine/input/InputSystem.h"
 
 #include <string>
 
@@ -76,6 +78,18 @@ void InGameForm::Update()
         const Core::WaveSpawner* spawner = GameLogic::WaveSpawner();
         FormText::SetFormatted(*wave, WaveFormat, spawner != nullptr ? spawner->Wave : 0);
     }
+    ZoomByWheel();
+}
+
+void InGameForm::ZoomByWheel()
+{
+    // A desktop player zooms with the wheel as a phone player pinches; over the HUD the wheel
+    // belongs to the HUD.
+    const engine::InputSystem* input = GetScene().GetSystem<engine::InputSystem>();
+    if (input == nullptr || input->MouseWheelDelta() == 0.0f) return;
+    if (engine::UISystem* ui = GetScene().GetSystem<engine::UISystem>())
+        if (ui->IsPointerOverUI(input->MousePosition())) return;
+    ZoomCamera(input->MouseWheelDelta());
 }
 
 void InGameForm::SetTimeScale()

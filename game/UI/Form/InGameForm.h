@@ -44,6 +44,7 @@ public:
     void OnMenuClick();
     void MoveCamera(engine::Vec2 move);
     void ZoomCamera(float sign);
+    void ZoomByWheel();
     void SelectTile(engine::Vec2 screenPos);
     void SelectTile(Core::Tile* tile);
     void BuildOrDestroy(engine::Vec2 screenPos);
