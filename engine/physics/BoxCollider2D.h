@@ -13,7 +13,7 @@ public:
     Vec2 Size() const { return m_Size; }
     void SetSize(Vec2 size);
 
-    Shape2D ComputeShape(const Affine2& world) const override;
+    LocalShape2D LocalShape() const override;
     void Reflect(FieldVisitor& v) override;
 
 private:

@@ -1,10 +1,5 @@
 #include "engine/physics/CircleCollider2D.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "engine/scene/Transform.h"
-
 REFRACT_REGISTER_COMPONENT(engine::CircleCollider2D)
 
 namespace engine {
@@ -15,13 +10,7 @@ void CircleCollider2D::SetRadius(float radius)
     ShapeChanged();
 }
 
-Shape2D CircleCollider2D::ComputeShape(const Affine2& world) const
-{
-    const Vec3 center = world.Apply(Vec3(Offset()));
-    const float sx = std::sqrt(world.a * world.a + world.b * world.b);
-    const float sy = std::sqrt(world.c * world.c + world.d * world.d);
-    return Shape2D::Circle(center.XY(), std::fabs(m_Radius) * std::max(sx, sy));
-}
+LocalShape2D CircleCollider2D::LocalShape() const { return {Shape2D::Kind::Circle, Offset(), {m_Radius, 0.0f}}; }
 
 void CircleCollider2D::Reflect(FieldVisitor& v)
 {

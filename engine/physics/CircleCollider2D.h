@@ -13,7 +13,7 @@ public:
     float Radius() const { return m_Radius; }
     void SetRadius(float radius);
 
-    Shape2D ComputeShape(const Affine2& world) const override;
+    LocalShape2D LocalShape() const override;
     void Reflect(FieldVisitor& v) override;
 
 private:

@@ -13,6 +13,7 @@
 
 #include "engine/core/Vec.h"
 #include "engine/physics/ContactFilter2D.h"
+#include "engine/physics/LocalShape2D.h"
 #include "engine/physics/RaycastHit2D.h"
 #include "engine/physics/Shape2D.h"
 #include "engine/scene/Component.h"
@@ -35,7 +36,9 @@ public:
 
     // The shape where the object's transform puts it now.
     Shape2D WorldShape() const;
-    virtual Shape2D ComputeShape(const Affine2& world) const = 0;
+    Shape2D ComputeShape(const Affine2& world) const { return LocalShape().Place(world); }
+    // The shape in the object's local space, offset included.
+    virtual LocalShape2D LocalShape() const = 0;
     Aabb2D Bounds() const { return WorldShape().Bounds(); }
     // Whether a world point lies in the collider as placed now (the outline counts as inside).
     bool OverlapPoint(Vec2 worldPoint) const;

@@ -86,6 +86,7 @@ void PhysicsWorld2D::Register(Collider2D& collider)
     c.isTrigger = collider.IsTrigger();
     c.dormant = false;
     c.inGrid = false;
+    c.local = collider.LocalShape();
     collider.m_World = this;
     collider.m_LastWorld = this;
     collider.m_Proxy = proxy;
@@ -131,6 +132,7 @@ void PhysicsWorld2D::ColliderChanged(Collider2D& collider)
         m_StaticDirty = true;
     }
     if (c.isStatic) m_StaticDirty = true;
+    c.local = collider.LocalShape();
     PlaceProxy(proxy);
 }
 
@@ -175,8 +177,15 @@ void PhysicsWorld2D::PlaceProxy(std::uint32_t proxy)
     Cold& c = m_Cold[proxy];
     Hot& h = m_Hot[proxy];
     const Transform& t = c.object->GetTransform();
-    h.shape = c.collider->ComputeShape(t.WorldMatrix());
-    h.box = h.shape.Bounds();
+    // Field by field: copied whole, the shape goes through the stack in pieces of a size the
+    // loads back cannot be forwarded from, which stalls every placement.
+    const Shape2D shape = c.local.Place(t.WorldMatrix());
+    h.box = shape.Bounds();
+    h.shape.kind = shape.kind;
+    h.shape.center = shape.center;
+    h.shape.radius = shape.radius;
+    h.shape.axisX = shape.axisX;
+    h.shape.half = shape.half;
     h.layerBit = Layers::Mask(c.object->Layer());
     c.changeCount = t.ChangeCount();
     c.dirty = false;
@@ -223,7 +232,17 @@ void PhysicsWorld2D::Sync()
     bool any = false;
 
     const std::size_t n = m_Cold.size();
+    constexpr std::size_t Ahead = 8;
     for (std::size_t i = 0; i < n; ++i) {
+        // The objects lie scattered over the heap: ask for their flags and transforms early.
+        if (i + Ahead < n) {
+            if (const GameObject* ahead = m_Cold[i + Ahead].object) {
+                const char* transform = reinterpret_cast<const char*>(&ahead->GetTransform());
+                Prefetch(ahead);
+                Prefetch(transform);
+                Prefetch(transform + 64);
+            }
+        }
         Cold& c = m_Cold[i];
         if (!c.alive) continue;
         const GameObject& object = *c.object;

@@ -31,6 +31,7 @@
 
 #include "engine/physics/Aabb2D.h"
 #include "engine/physics/ContactFilter2D.h"
+#include "engine/physics/LocalShape2D.h"
 #include "engine/physics/RaycastHit2D.h"
 #include "engine/physics/Shape2D.h"
 #include "engine/physics/UniformGrid2D.h"
@@ -88,6 +89,7 @@ private:
         std::uint32_t changeCount = 0;
         std::uint32_t contacts = 0; // live contact records naming this proxy
         std::uint32_t stamp = 0;    // query de-duplication
+        LocalShape2D local;         // the collider's shape fields, refreshed when they change
         bool alive = false;
         bool isStatic = false;
         bool isTrigger = false;

@@ -173,34 +173,6 @@ bool BoxVersusBox(const Shape2D& caster, Vec2 d, float maxDistance, const Shape2
 
 } // namespace
 
-Shape2D Shape2D::Circle(Vec2 center, float radius)
-{
-    Shape2D s;
-    s.kind = Kind::Circle;
-    s.center = center;
-    s.radius = std::fabs(radius);
-    return s;
-}
-
-Shape2D Shape2D::Box(Vec2 center, Vec2 halfExtents, Vec2 axisX)
-{
-    Shape2D s;
-    s.kind = Kind::Box;
-    s.center = center;
-    s.half = {std::fabs(halfExtents.x), std::fabs(halfExtents.y)};
-    const Vec2 unit = axisX.Normalized();
-    s.axisX = unit.SqrLength() > 0.0f ? unit : Vec2{1, 0};
-    return s;
-}
-
-Aabb2D Shape2D::Bounds() const
-{
-    if (kind == Kind::Circle) return {center.x - radius, center.y - radius, center.x + radius, center.y + radius};
-    const float ex = half.x * std::fabs(axisX.x) + half.y * std::fabs(axisX.y);
-    const float ey = half.x * std::fabs(axisX.y) + half.y * std::fabs(axisX.x);
-    return {center.x - ex, center.y - ey, center.x + ex, center.y + ey};
-}
-
 bool Shape2D::Contains(Vec2 point) const
 {
     const Vec2 rel = point - center;

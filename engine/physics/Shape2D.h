@@ -3,6 +3,7 @@
 // the world can keep a flat array of them.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/Vec.h"
@@ -26,11 +27,33 @@ struct Shape2D {
     Vec2 axisX{1, 0};    // boxes: unit vector of the box's local x axis
     Vec2 half{};         // boxes: half extents along axisX and AxisY()
 
-    static Shape2D Circle(Vec2 center, float radius);
-    static Shape2D Box(Vec2 center, Vec2 halfExtents, Vec2 axisX);
+    static Shape2D Circle(Vec2 center, float radius)
+    {
+        Shape2D s;
+        s.kind = Kind::Circle;
+        s.center = center;
+        s.radius = std::fabs(radius);
+        return s;
+    }
+    static Shape2D Box(Vec2 center, Vec2 halfExtents, Vec2 axisX)
+    {
+        Shape2D s;
+        s.kind = Kind::Box;
+        s.center = center;
+        s.half = {std::fabs(halfExtents.x), std::fabs(halfExtents.y)};
+        const Vec2 unit = axisX.Normalized();
+        s.axisX = unit.SqrLength() > 0.0f ? unit : Vec2{1, 0};
+        return s;
+    }
 
     Vec2 AxisY() const { return {-axisX.y, axisX.x}; }
-    Aabb2D Bounds() const;
+    Aabb2D Bounds() const
+    {
+        if (kind == Kind::Circle) return {center.x - radius, center.y - radius, center.x + radius, center.y + radius};
+        const float ex = half.x * std::fabs(axisX.x) + half.y * std::fabs(axisX.y);
+        const float ey = half.x * std::fabs(axisX.y) + half.y * std::fabs(axisX.x);
+        return {center.x - ex, center.y - ey, center.x + ex, center.y + ey};
+    }
     // Points on the outline count as inside (with a small tolerance for rounding of rotations).
     bool Contains(Vec2 point) const;
     // Touching outlines count as overlapping.
