@@ -26,10 +26,13 @@ const char* KindName(int kind)
 }
 
 // Reports a pair only from the one cell that holds the lower-left corner of the two boxes'
-// intersection, so a pair spanning several cells is found once.
-inline bool IsReportCell(const UniformGrid2D& grid, const Aabb2D& a, const Aabb2D& b, int cx, int cy)
+// intersection, so a pair spanning several cells is found once. Cells grow with coordinates,
+// so that corner's cell is the later of the two boxes' first cells: the query's own first
+// cell (r.x0, r.y0), unless the item starts further on, which it can only do in the cell it
+// is met in.
+inline bool IsReportCell(const UniformGrid2D& grid, const CellRange& r, const Aabb2D& item, int cx, int cy)
 {
-    return grid.CellX(std::max(a.minX, b.minX)) == cx && grid.CellY(std::max(a.minY, b.minY)) == cy;
+    return (cx == r.x0 || grid.CellX(item.minX) == cx) && (cy == r.y0 || grid.CellY(item.minY) == cy);
 }
 
 // A read hint. GCC 12 discards __builtin_prefetch of addresses it has loaded from memory as
@@ -430,20 +433,33 @@ void PhysicsWorld2D::QueryPairs(const std::vector<std::uint32_t>& queries, const
     constexpr std::size_t Ahead = 8;
     const std::size_t count = queries.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + Ahead < count) Prefetch(&m_Hot[queries[i + Ahead]]);
+        if (i + Ahead < count) {
+            const std::uint32_t ahead = queries[i + Ahead];
+            const char* hot = reinterpret_cast<const char*>(&m_Hot[ahead]);
+            Prefetch(hot);
+            Prefetch(hot + sizeof(Hot) - 1); // records straddle cache lines
+            Prefetch(&m_Cold[ahead]);        // read when a pair is found
+        }
         const std::uint32_t p = queries[i];
         const Aabb2D box = m_Hot[p].box;
+        const Shape2D shape = m_Hot[p].shape;
         for (int t = 0; t < targetCount; ++t) {
             const PairTarget& target = targets[t];
             const UniformGrid2D& grid = *target.grid;
+            const std::uint32_t layers = target.layers;
+            const std::uint32_t firstItem = target.sameLayer ? p + 1 : 0; // each pair from its lower proxy
             const CellRange r = grid.Range(box);
             for (int cy = r.y0; cy <= r.y1; ++cy)
                 for (int cx = r.x0; cx <= r.x1; ++cx)
                     for (const GridEntry& e : grid.Cell(cx, cy)) {
-                        if ((e.layerBit & target.layers) == 0 || !box.Overlaps(e.box)) continue;
-                        if (target.sameLayer && e.item <= p) continue;
-                        if (!IsReportCell(grid, box, e.box, cx, cy)) continue;
-                        if (!m_Hot[p].shape.Overlaps(m_Hot[e.item].shape)) continue;
+                        // One branch for all the cheap tests: their outcomes are random, and
+                        // each of them mispredicted costs more than all of them computed.
+                        const bool candidate = ((e.layerBit & layers) != 0) & (e.item >= firstItem) &
+                                               (box.minX <= e.box.maxX) & (e.box.minX <= box.maxX) &
+                                               (box.minY <= e.box.maxY) & (e.box.minY <= box.maxY);
+                        if (!candidate) continue;
+                        if (!IsReportCell(grid, r, e.box, cx, cy)) continue;
+                        if (!shape.Overlaps(m_Hot[e.item].shape)) continue;
                         AddContact(p, e.item);
                     }
         }
@@ -458,7 +474,11 @@ void PhysicsWorld2D::AddContact(std::uint32_t p, std::uint32_t q)
     const bool pFirst = static_cast<std::uint32_t>(cp.id) < static_cast<std::uint32_t>(cq.id);
     Cold& ca = pFirst ? cp : cq;
     Cold& cb = pFirst ? cq : cp;
-    Contact c;
+    ++ca.contacts;
+    ++cb.contacts;
+    // Filled in place: a record built aside and copied in goes through the stack in pieces the
+    // copy cannot be forwarded from.
+    Contact& c = m_NewContacts.emplace_back();
     c.key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(ca.id)) << 32 | static_cast<std::uint32_t>(cb.id);
     c.a = pFirst ? p : q;
     c.b = pFirst ? q : p;
@@ -466,9 +486,6 @@ void PhysicsWorld2D::AddContact(std::uint32_t p, std::uint32_t q)
     c.genB = cb.generation;
     c.colliderA = ca.collider;
     c.colliderB = cb.collider;
-    ++ca.contacts;
-    ++cb.contacts;
-    m_NewContacts.push_back(c);
 }
 
 void PhysicsWorld2D::Merge()

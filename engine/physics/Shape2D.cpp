@@ -184,12 +184,8 @@ bool Shape2D::Contains(Vec2 point) const
            std::fabs(Vec2::Dot(rel, AxisY())) <= half.y + PointTolerance;
 }
 
-bool Shape2D::Overlaps(const Shape2D& other) const
+bool Shape2D::OverlapsWithBox(const Shape2D& other) const
 {
-    if (kind == Kind::Circle && other.kind == Kind::Circle) {
-        const float r = radius + other.radius;
-        return (center - other.center).SqrLength() <= r * r;
-    }
     if (kind == Kind::Box && other.kind == Kind::Box) {
         const Vec2 s = center - other.center;
         const Vec2 axes[4] = {axisX, AxisY(), other.axisX, other.AxisY()};

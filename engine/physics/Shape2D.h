@@ -57,7 +57,16 @@ struct Shape2D {
     // Points on the outline count as inside (with a small tolerance for rounding of rotations).
     bool Contains(Vec2 point) const;
     // Touching outlines count as overlapping.
-    bool Overlaps(const Shape2D& other) const;
+    bool Overlaps(const Shape2D& other) const
+    {
+        if (kind == Kind::Circle && other.kind == Kind::Circle) {
+            const float r = radius + other.radius;
+            return (center - other.center).SqrLength() <= r * r;
+        }
+        return OverlapsWithBox(other);
+    }
+    // Overlaps for pairs with at least one box.
+    bool OverlapsWithBox(const Shape2D& other) const;
     // Sweeps this shape along the unit vector `direction` for up to `maxDistance` and reports
     // the first contact with `other`. A shape that already overlaps `other` hits at distance
     // 0, and its normal is that of the face it would have come in through moving along the
