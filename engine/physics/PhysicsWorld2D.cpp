@@ -443,12 +443,13 @@ void PhysicsWorld2D::QueryPairs(const std::vector<std::uint32_t>& queries, const
         const std::uint32_t p = queries[i];
         const Aabb2D box = m_Hot[p].box;
         const Shape2D shape = m_Hot[p].shape;
+        const CellRange floors = UniformGrid2D::Floors(box);
         for (int t = 0; t < targetCount; ++t) {
             const PairTarget& target = targets[t];
             const UniformGrid2D& grid = *target.grid;
             const std::uint32_t layers = target.layers;
             const std::uint32_t firstItem = target.sameLayer ? p + 1 : 0; // each pair from its lower proxy
-            const CellRange r = grid.Range(box);
+            const CellRange r = grid.RangeOfFloors(floors);
             for (int cy = r.y0; cy <= r.y1; ++cy)
                 for (int cx = r.x0; cx <= r.x1; ++cx)
                     for (const GridEntry& e : grid.Cell(cx, cy)) {

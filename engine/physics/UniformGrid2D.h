@@ -44,6 +44,14 @@ public:
     int CellX(float x) const { return Clamp(Floor(x) - m_OriginX, m_Width); }
     int CellY(float y) const { return Clamp(Floor(y) - m_OriginY, m_Height); }
     CellRange Range(const Aabb2D& box) const { return {CellX(box.minX), CellY(box.minY), CellX(box.maxX), CellY(box.maxY)}; }
+    // Range of a box given as the Floor of its edges: what a query of several grids of one
+    // cell size computes once.
+    CellRange RangeOfFloors(const CellRange& floors) const
+    {
+        return {Clamp(floors.x0 - m_OriginX, m_Width), Clamp(floors.y0 - m_OriginY, m_Height),
+                Clamp(floors.x1 - m_OriginX, m_Width), Clamp(floors.y1 - m_OriginY, m_Height)};
+    }
+    static CellRange Floors(const Aabb2D& box) { return {Floor(box.minX), Floor(box.minY), Floor(box.maxX), Floor(box.maxY)}; }
     std::span<const GridEntry> Cell(int cx, int cy) const
     {
         const std::size_t c = static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_Width) + static_cast<std::size_t>(cx);
