@@ -50,6 +50,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // A collider only reports; behaviours on its object listen. Final, so the world can pass
+    // over the collider itself when it delivers.
+    void OnTriggerEnter2D(Collider2D&) final {}
+    void OnTriggerStay2D(Collider2D&) final {}
+    void OnTriggerExit2D(Collider2D&) final {}
 
     // The world this collider is registered with, or null.
     PhysicsWorld2D* World() const { return m_World; }
