@@ -1,4 +1,5 @@
 #include "UI/Component/CommonButton.h"
+#include "GameEntry.h"
 
 #include <algorithm>
 
@@ -21,9 +22,10 @@ void CommonButton::Awake()
 
 void CommonButton::PlayClickSound()
 {
-    // INTEGRATION: the registry's sound manager (GameEntry.Sound) once GameEntry offers it;
-    // until then the scene's one SoundManager, found the same way the registry finds it.
-    if (SoundManager* sound = GetScene().FindObjectOfType<SoundManager>()) SoundExtension::PlayClickSound(*sound);
+    // The registry's sound manager; a scene without the entry (a tool, a test) has its own.
+    SoundManager* sound = GameEntry::Sound();
+    if (sound == nullptr) sound = GetScene().FindObjectOfType<SoundManager>();
+    if (sound != nullptr) SoundExtension::PlayClickSound(*sound);
 }
 
 void CommonButton::OnPointerEnter(engine::PointerEventData&)

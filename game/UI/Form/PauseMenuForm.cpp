@@ -65,8 +65,9 @@ void PauseMenuForm::OnMusicValueChanged(float value) { ApplyVolume(SoundGroupTyp
 
 void PauseMenuForm::ApplyVolume(SoundGroupType group, std::string_view key, float value)
 {
-    // INTEGRATION: the registry's sound manager (GameEntry.Sound) once the entry offers it.
-    if (SoundManager* sound = GetScene().FindObjectOfType<SoundManager>()) {
+    SoundManager* sound = GameEntry::Sound();
+    if (sound == nullptr) sound = GetScene().FindObjectOfType<SoundManager>();
+    if (sound != nullptr) {
         try {
             SoundExtension::SetSoundGroupVolume(*sound, group, value);
         } catch (const std::out_of_range&) {
