@@ -404,16 +404,20 @@ const std::vector<std::uint32_t>& PhysicsWorld2D::SpatialOrder(const std::vector
 {
     // Small layers fit in cache whatever their order.
     if (members.size() < 1024) return members;
-    constexpr float TileSide = 8.0f;
+    // Tiles of one cell: queries in a row share their cells, and walk the grids' arrays (laid
+    // out by rows too) forwards. A world more than 256 cells across gets coarser tiles.
     const Aabb2D& area = m_DynamicArea;
-    const auto tiles = [](float extent) {
-        return static_cast<std::uint32_t>(std::clamp(extent / TileSide, 0.0f, 63.0f)) + 1u;
+    // Capped so that a world whose extent overflows still divides to numbers, never to NaN.
+    const float tileSide =
+        std::min(std::max({1.0f, (area.maxX - area.minX) / 256.0f, (area.maxY - area.minY) / 256.0f}), 1e30f);
+    const auto tiles = [tileSide](float extent) {
+        return static_cast<std::uint32_t>(std::clamp(extent / tileSide, 0.0f, 255.0f)) + 1u;
     };
     const std::uint32_t tilesX = tiles(area.maxX - area.minX);
     const std::uint32_t tilesY = tiles(area.maxY - area.minY);
     const auto tileOf = [&](const Aabb2D& box) {
-        const auto tx = static_cast<std::uint32_t>(std::clamp((box.minX - area.minX) / TileSide, 0.0f, static_cast<float>(tilesX - 1)));
-        const auto ty = static_cast<std::uint32_t>(std::clamp((box.minY - area.minY) / TileSide, 0.0f, static_cast<float>(tilesY - 1)));
+        const auto tx = static_cast<std::uint32_t>(std::clamp((box.minX - area.minX) / tileSide, 0.0f, static_cast<float>(tilesX - 1)));
+        const auto ty = static_cast<std::uint32_t>(std::clamp((box.minY - area.minY) / tileSide, 0.0f, static_cast<float>(tilesY - 1)));
         return ty * tilesX + tx;
     };
     m_TileStart.assign(static_cast<std::size_t>(tilesX) * tilesY + 1, 0u);

@@ -121,7 +121,8 @@ private:
     };
     void QueryPairs(const std::vector<std::uint32_t>& queries, const PairTarget* targets, int targetCount);
     const UniformGrid2D& LayerGrid(std::uint32_t layer);
-    // The members of a layer in order of coarse tiles, so their queries touch the grids locally.
+    // The members of a layer in row order of the cells their boxes start in (tiles of one cell,
+    // coarser beyond 256 a side), so consecutive queries walk the same cells and the grids in order.
     const std::vector<std::uint32_t>& SpatialOrder(const std::vector<std::uint32_t>& members);
     void AddContact(std::uint32_t p, std::uint32_t q);
     void SortNewContacts();

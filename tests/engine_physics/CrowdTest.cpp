@@ -33,6 +33,25 @@ public:
 
 using Pair = std::pair<int, int>; // lower collider id, higher
 
+// Every pair that should notify, by testing all of them.
+std::vector<Pair> BruteForcePairs(const std::vector<Collider2D*>& colliders)
+{
+    std::vector<Shape2D> shapes;
+    for (const Collider2D* c : colliders) shapes.push_back(c->WorldShape());
+    std::vector<Pair> pairs;
+    for (std::size_t i = 0; i < colliders.size(); ++i)
+        for (std::size_t j = i + 1; j < colliders.size(); ++j) {
+            const Collider2D& a = *colliders[i];
+            const Collider2D& b = *colliders[j];
+            if (a.IsStatic() && b.IsStatic()) continue;
+            if (PhysicsSettings::GetIgnoreLayerCollision(a.GetGameObject().Layer(), b.GetGameObject().Layer())) continue;
+            if (!shapes[i].Overlaps(shapes[j])) continue;
+            pairs.emplace_back(std::min(a.GetInstanceID(), b.GetInstanceID()), std::max(a.GetInstanceID(), b.GetInstanceID()));
+        }
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
 } // namespace
 
 TEST_F(PhysicsTest, CrowdsHearEveryPairInOrderOfInstanceIds)
@@ -82,23 +101,7 @@ TEST_F(PhysicsTest, CrowdsHearEveryPairInOrderOfInstanceIds)
         }
     }
 
-    const auto expectedPairs = [&] {
-        std::vector<Shape2D> shapes;
-        for (const Collider2D* c : colliders) shapes.push_back(c->WorldShape());
-        std::vector<Pair> pairs;
-        for (std::size_t i = 0; i < colliders.size(); ++i)
-            for (std::size_t j = i + 1; j < colliders.size(); ++j) {
-                const Collider2D& a = *colliders[i];
-                const Collider2D& b = *colliders[j];
-                if (a.IsStatic() && b.IsStatic()) continue;
-                if (PhysicsSettings::GetIgnoreLayerCollision(a.GetGameObject().Layer(), b.GetGameObject().Layer())) continue;
-                if (!shapes[i].Overlaps(shapes[j])) continue;
-                pairs.emplace_back(std::min(a.GetInstanceID(), b.GetInstanceID()),
-                                   std::max(a.GetInstanceID(), b.GetInstanceID()));
-            }
-        std::sort(pairs.begin(), pairs.end());
-        return pairs;
-    };
+    const auto expectedPairs = [&] { return BruteForcePairs(colliders); };
 
     std::vector<Pair> before;
     for (int step = 0; step < 5; ++step) {
@@ -132,4 +135,37 @@ TEST_F(PhysicsTest, CrowdsHearEveryPairInOrderOfInstanceIds)
             c->GetTransform().SetPosition({at.x + random.Range(-0.4f, 0.4f), at.y + random.Range(-0.4f, 0.4f), 0});
         }
     }
+}
+
+TEST_F(PhysicsTest, CrowdsSpreadOverHugeDistancesStillPairUp)
+{
+    // Chains of touching circles far apart, and a few stacked where the crowd's extent
+    // overflows a float: the bulk paths still find exactly the overlapping pairs.
+    std::vector<Event> heard;
+    std::vector<Collider2D*> colliders;
+    const auto add = [&](float x) {
+        GameObject* go = scene.CreateGameObject("o");
+        go->SetActive(false);
+        go->SetLayer(Layers::NameToLayer("Bullet"));
+        go->GetTransform().SetPosition({x, 0, 0});
+        auto* c = go->AddComponent<CircleCollider2D>();
+        c->SetRadius(0.25f);
+        auto* tally = go->AddComponent<Tally>();
+        tally->out = &heard;
+        tally->self = c->GetInstanceID();
+        colliders.push_back(c);
+        go->SetActive(true);
+    };
+    for (int i = 0; i < 340; ++i)
+        for (const float spot : {0.0f, 1e4f, -3e5f}) add(spot + 0.3f * static_cast<float>(i));
+    for (int i = 0; i < 4; ++i)
+        for (const float spot : {2e7f, -3e38f, 3e38f}) add(spot);
+
+    const std::vector<Pair> expected = BruteForcePairs(colliders);
+    ASSERT_GT(expected.size(), 1000u);
+    world.FixedStep(scene);
+    std::vector<Pair> entered;
+    for (const Event& e : heard)
+        if (e.kind == 'E' && e.self < e.other) entered.emplace_back(e.self, e.other);
+    EXPECT_EQ(entered, expected);
 }
