@@ -271,8 +271,9 @@ void PhysicsWorld2D::Sync()
             h.layerBit = Layers::Mask(object.Layer());
         }
         if (h.layerBit == 0 || !h.box.IsFinite()) continue;
-        const int layer = std::countr_zero(h.layerBit);
-        m_LayerProxies[static_cast<std::size_t>(layer)].push_back(proxy);
+        const auto layer = static_cast<std::size_t>(std::countr_zero(h.layerBit));
+        m_LayerProxies[layer].push_back(proxy);
+        m_LayerAreas[layer] = (m_DynamicLayers & h.layerBit) != 0 ? m_LayerAreas[layer].Union(h.box) : h.box;
         m_DynamicLayers |= h.layerBit;
         c.inGrid = true;
         area = any ? area.Union(h.box) : h.box;
@@ -307,7 +308,7 @@ const UniformGrid2D& PhysicsWorld2D::LayerGrid(std::uint32_t layer)
     const std::uint32_t bit = 1u << layer;
     if ((m_GridsBuilt & bit) == 0) {
         m_GridsBuilt |= bit;
-        m_LayerGrids[layer].Build(m_DynamicArea, m_LayerProxies[layer], m_Hot.data());
+        m_LayerGrids[layer].Build(m_LayerAreas[layer], m_LayerProxies[layer], m_Hot.data());
     }
     return m_LayerGrids[layer];
 }
@@ -420,6 +421,8 @@ const std::vector<std::uint32_t>& PhysicsWorld2D::SpatialOrder(const std::vector
         const auto ty = static_cast<std::uint32_t>(std::clamp((box.minY - area.minY) / tileSide, 0.0f, static_cast<float>(tilesY - 1)));
         return ty * tilesX + tx;
     };
+    // Room for the most tiles at once: a crowd spreading out would otherwise grow it in steps.
+    if (m_TileStart.capacity() == 0) m_TileStart.reserve(256u * 256u + 1u);
     m_TileStart.assign(static_cast<std::size_t>(tilesX) * tilesY + 1, 0u);
     m_TileOf.resize(members.size());
     for (std::size_t i = 0; i < members.size(); ++i) {
@@ -673,7 +676,7 @@ void PhysicsWorld2D::BuildContactIndex()
 {
     m_IndexStale = false;
     const std::size_t slots = m_Cold.size();
-    m_ContactStart.assign(slots + 1, 0u);
+    AssignKeepingCapacity(m_ContactStart, slots + 1, 0u);
     for (const Contact& c : m_Contacts) {
         ++m_ContactStart[c.a];
         ++m_ContactStart[c.b];

@@ -15,7 +15,7 @@ void UniformGrid2D::SetArea(const Aabb2D& area)
     m_Width = static_cast<int>(std::clamp<long long>(w, 1, MaxSide));
     m_Height = static_cast<int>(std::clamp<long long>(h, 1, MaxSide));
     const std::size_t cells = static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height);
-    m_Start.assign(cells + 1, 0u);
+    AssignKeepingCapacity(m_Start, cells + 1, 0u);
     m_Items.clear();
 }
 

@@ -7,13 +7,25 @@
 // test the boxes themselves), only slower out there.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "engine/physics/Aabb2D.h"
 
 namespace engine {
+
+// Refills a counting array with n copies of value. vector::assign reallocates to exactly n
+// whenever n passes the capacity, so an extent creeping to a new peak on every step would
+// reach the heap on every step; room is doubled instead and never given back.
+template <class T>
+void AssignKeepingCapacity(std::vector<T>& v, std::size_t n, const std::type_identity_t<T>& value)
+{
+    if (n > v.capacity()) v.reserve(std::max(n, 2 * v.capacity()));
+    v.assign(n, value);
+}
 
 // An item in a cell, with its box alongside so a query rejects it without a second lookup.
 struct GridEntry {

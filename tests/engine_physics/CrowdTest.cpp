@@ -169,3 +169,38 @@ TEST_F(PhysicsTest, CrowdsSpreadOverHugeDistancesStillPairUp)
         if (e.kind == 'E' && e.self < e.other) entered.emplace_back(e.self, e.other);
     EXPECT_EQ(entered, expected);
 }
+
+TEST_F(PhysicsTest, BulletsAroundAndFarFromATightGroupOfEnemiesPairExactly)
+{
+    // The enemies' grid spans only the enemies: bullets overlapping its edges from outside,
+    // crossing it, and strayed far away are all met through its clamped border cells.
+    const int bulletLayer = Layers::NameToLayer("Bullet");
+    const int enemyLayer = Layers::NameToLayer("Enemy");
+    Random random(11);
+    std::vector<Event> heard;
+    std::vector<Collider2D*> colliders;
+    const auto add = [&](Vec3 at, float radius, int layer) {
+        GameObject* go = scene.CreateGameObject("o");
+        go->SetActive(false);
+        go->SetLayer(layer);
+        go->GetTransform().SetPosition(at);
+        auto* c = go->AddComponent<CircleCollider2D>();
+        c->SetRadius(radius);
+        auto* tally = go->AddComponent<Tally>();
+        tally->out = &heard;
+        tally->self = c->GetInstanceID();
+        colliders.push_back(c);
+        go->SetActive(true);
+    };
+    for (int i = 0; i < 60; ++i) add({random.Range(10.0f, 14.0f), random.Range(20.0f, 23.0f), 0}, 0.5f, enemyLayer);
+    for (int i = 0; i < 1500; ++i) add({random.Range(7.0f, 17.0f), random.Range(17.0f, 26.0f), 0}, 0.2f, bulletLayer);
+    for (int i = 0; i < 40; ++i) add({random.Range(-400.0f, 400.0f), random.Range(-300.0f, 300.0f), 0}, 0.2f, bulletLayer);
+
+    const std::vector<Pair> expected = BruteForcePairs(colliders);
+    ASSERT_GT(expected.size(), 500u);
+    world.FixedStep(scene);
+    std::vector<Pair> entered;
+    for (const Event& e : heard)
+        if (e.kind == 'E' && e.self < e.other) entered.emplace_back(e.self, e.other);
+    EXPECT_EQ(entered, expected);
+}
