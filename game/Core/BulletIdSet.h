@@ -15,6 +15,7 @@ public:
     std::size_t Count() const { return m_Ids.size(); }
 
 private:
+    static constexpr std::size_t InitialCapacity = 32;
     std::vector<std::int32_t> m_Ids;
 };
 
