@@ -1,5 +1,7 @@
 #include "Core/Track.h"
 
+#include <algorithm>
+
 #include "Core/BulletData.h"
 #include "Core/CircleTrack.h"
 #include "Core/CorrectionTrack.h"
@@ -32,8 +34,35 @@ struct FreeNode {
     FreeNode* Next;
 };
 FreeNode* s_FreeLists[Classes] = {};
+// Tracks carved so far per class. A class that runs dry gets as many again in one block, so
+// a crowd of tracks that drifts to a new peak reaches the heap a few times in all rather than
+// once per new track.
+std::size_t s_Carved[Classes] = {};
+constexpr std::size_t FirstBlock = 64;
+// Blocks are never given back (a freed track goes to its list); they stay chained from here
+// so they remain reachable.
+FreeNode* s_Blocks = nullptr;
 
 std::size_t ClassOf(std::size_t size) { return (size + Granule - 1) / Granule - 1; }
+
+FreeNode* Carve(std::size_t c)
+{
+    const std::size_t side = (c + 1) * Granule;
+    const std::size_t count = std::max(FirstBlock, s_Carved[c]);
+    // The first granule links the block; the tracks follow it.
+    auto* block = static_cast<unsigned char*>(::operator new(Granule + count * side));
+    auto* link = reinterpret_cast<FreeNode*>(block);
+    link->Next = s_Blocks;
+    s_Blocks = link;
+    FreeNode* head = s_FreeLists[c];
+    for (std::size_t i = count; i-- > 0;) {
+        auto* node = reinterpret_cast<FreeNode*>(block + Granule + i * side);
+        node->Next = head;
+        head = node;
+    }
+    s_Carved[c] += count;
+    return head;
+}
 #endif
 
 } // namespace
@@ -43,11 +72,10 @@ void* Track::operator new(std::size_t size)
 #if REFRACT_TRACK_FREE_LIST
     std::size_t c = ClassOf(size);
     if (c < Classes) {
-        if (FreeNode* node = s_FreeLists[c]) {
-            s_FreeLists[c] = node->Next;
-            return node;
-        }
-        return ::operator new((c + 1) * Granule);
+        FreeNode* node = s_FreeLists[c];
+        if (node == nullptr) node = Carve(c);
+        s_FreeLists[c] = node->Next;
+        return node;
     }
 #endif
     return ::operator new(size);

@@ -40,9 +40,10 @@ public:
     static std::unique_ptr<Track> Create(std::string_view typeTag);
 
     // Every bullet fired with a track, and every passage through a modifier that hands one
-    // out, makes a track and drops an old one. Dropped tracks are kept on a free list per size
-    // and reused, so steady play never reaches the heap for them. Sanitizer builds use the
-    // plain heap, so misuse stays visible.
+    // out, makes a track and drops an old one. Tracks are carved from blocks that double per
+    // size, and dropped ones are kept on a free list per size and reused, so steady play
+    // never reaches the heap for them. Sanitizer builds use the plain heap, so misuse stays
+    // visible.
     static void* operator new(std::size_t size);
     static void operator delete(void* memory, std::size_t size) noexcept;
 
