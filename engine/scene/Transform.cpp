@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -11,11 +12,8 @@ namespace engine {
 namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
-Affine2 LocalMatrix(Vec3 p, float degrees, Vec3 s)
+Affine2 LocalMatrix(Vec3 p, float cs, float sn, Vec3 s)
 {
-    const float r = degrees * kDegToRad;
-    const float cs = std::cos(r);
-    const float sn = std::sin(r);
     Affine2 m;
     m.a = cs * s.x;
     m.b = sn * s.x;
@@ -73,7 +71,17 @@ void Transform::MarkDirty()
 const Affine2& Transform::WorldMatrix() const
 {
     if (m_Dirty) {
-        Affine2 local = LocalMatrix(m_LocalPosition, m_LocalRotation, m_LocalScale);
+        // Most changes move an object without turning it (or turn it and not its children):
+        // the turn's cosine and sine are kept for the rotation they were taken of. Compared
+        // bit for bit, so -0 keeps its own signs and a NaN is always taken afresh.
+        const auto bits = std::bit_cast<std::uint32_t>(m_LocalRotation);
+        if (bits != m_TurnOf) {
+            const float r = m_LocalRotation * kDegToRad;
+            m_Cos = std::cos(r);
+            m_Sin = std::sin(r);
+            m_TurnOf = bits;
+        }
+        Affine2 local = LocalMatrix(m_LocalPosition, m_Cos, m_Sin, m_LocalScale);
         m_World = m_Parent != nullptr ? m_Parent->WorldMatrix() * local : local;
         m_Dirty = false;
     }

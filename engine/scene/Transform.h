@@ -90,6 +90,10 @@ private:
     float m_LocalRotation = 0.0f;
     Vec3 m_LocalScale{1, 1, 1};
     mutable Affine2 m_World{};
+    // cos and sin of m_LocalRotation as the world matrix last took them (of +0 at first).
+    mutable float m_Cos = 1.0f;
+    mutable float m_Sin = 0.0f;
+    mutable std::uint32_t m_TurnOf = 0;
     mutable bool m_Dirty = true;
     std::uint32_t m_ChangeCount = 0;
 };
