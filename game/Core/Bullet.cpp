@@ -130,8 +130,13 @@ void Bullet::OnInit()
 void Bullet::OnShow(std::unique_ptr<BulletData> data)
 {
     if (m_Trans == nullptr) OnInit();
-    // A record kept from a level torn down without hiding is dropped here, not pooled.
-    m_Data = std::move(data);
+    // The numbers move into the record this bullet keeps beside itself, so the step reads
+    // them from memory next to the bullet instead of from a pooled record anywhere on the
+    // heap; the emptied record goes back to the pool at once. What a level torn down without
+    // hiding left in the kept record is dropped here.
+    m_Record.TakeFrom(*data);
+    ReferencePool::Release(std::move(data));
+    m_Data = &m_Record;
     m_LastSerialId = m_Data->SerialId;
     if (m_Data->Track != nullptr && !m_Data->Track->IsBound()) m_Data->Track->OnInit(*m_Data);
     m_Trans->SetRotation(Extension::ToDegree(m_Data->Speed));
@@ -141,8 +146,8 @@ void Bullet::OnShow(std::unique_ptr<BulletData> data)
 
 void Bullet::OnHide()
 {
-    if (m_Data != nullptr) ReferencePool::Release(std::move(m_Data));
-    m_Data.reset();
+    if (m_Data != nullptr) m_Record.Clear();
+    m_Data = nullptr;
     if (m_HitRecord != nullptr) ReferencePool::Release(std::move(m_HitRecord));
     m_HitRecord.reset();
 }

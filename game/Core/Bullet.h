@@ -1,5 +1,6 @@
 // A bullet: a pooled scene object that flies on its own. All its numbers live in its
-// BulletData record, which it owns from CreateBullet until HideBullet gives it back.
+// BulletData record: the one it is shown with hands them over to a record the bullet keeps
+// (GetBulletData) from CreateBullet until HideBullet clears it.
 //
 // Every fixed step it ages (past its lifetime it vanishes; a timer equal to the lifetime still
 // flies), follows its track if it has one (keeping its speed), accelerates, turns to its
@@ -83,7 +84,7 @@ public:
 
     float GetSpeed() const { return m_Data->Speed.Length(); }
     engine::Vec2 GetSpeedDir() const;
-    BulletData* GetBulletData() const { return m_Data.get(); }
+    BulletData* GetBulletData() const { return m_Data; }
     const HitRecord* GetHitRecord() const { return m_HitRecord.get(); }
     void AddHitRecord(std::int32_t id, float time);
 
@@ -102,7 +103,9 @@ private:
     void HitEnemy(engine::GameObject& other);
     void HitWall(engine::Collider2D& wall);
 
-    std::unique_ptr<BulletData> m_Data;
+    // The flight's numbers; m_Data points at m_Record while shown and is null while hidden.
+    BulletData m_Record;
+    BulletData* m_Data = nullptr;
     engine::Transform* m_Trans = nullptr;
     engine::Handle<engine::SpriteRenderer> m_Sprite;
     engine::Collider2D* m_Collider = nullptr;

@@ -39,6 +39,27 @@ void BulletData::CopyFrom(const BulletData& source)
     PiercingCounter = source.PiercingCounter;
 }
 
+void BulletData::TakeFrom(BulletData& source)
+{
+    if (&source == this) return;
+    Speed = source.Speed;
+    Acceleration = source.Acceleration;
+    Damage = source.Damage;
+    ActiveTime = source.ActiveTime;
+    Scale = source.Scale;
+    Bounce = source.Bounce;
+    Color = source.Color;
+    Track = std::move(source.Track);
+    if (Track != nullptr) Track->Rebind(source, *this);
+    Piercing = source.Piercing;
+    BulletId = source.BulletId;
+    SerialId = source.SerialId;
+    ActiveTimer = source.ActiveTimer;
+    BounceCounter = source.BounceCounter;
+    PiercingCounter = source.PiercingCounter;
+    source.Clear();
+}
+
 void BulletData::Clear()
 {
     Speed = {};

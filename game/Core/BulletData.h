@@ -47,6 +47,9 @@ public:
     // Copies every field of `source` except SerialId (0 here) and Track (a new default track
     // of the source's kind, or none). The record a clone is taken into comes from the pool.
     void CopyFrom(const BulletData& source);
+    // Takes every field of `source`, its serial id and track included (a track bound to
+    // `source` is bound here instead, keeping its state); `source` is left cleared.
+    void TakeFrom(BulletData& source);
 
     void Clear() override;
 };

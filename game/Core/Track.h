@@ -31,6 +31,12 @@ public:
     void SetInitialDegree(float degree) { m_InitialDegree = degree; }
     float InitialDegree() const { return m_InitialDegree; }
     bool IsBound() const { return m_Bullet != nullptr; }
+    // Follows a record's numbers moved to another record: bound to `from`, it is bound to
+    // `to` afterwards, its state untouched; bound elsewhere or unbound, nothing changes.
+    void Rebind(const BulletData& from, const BulletData& to)
+    {
+        if (m_Bullet == &from) m_Bullet = &to;
+    }
 
     virtual std::unique_ptr<Track> Clone() const = 0;
     // "Core.<Kind>, GameScripts", as the catalogue tags it.

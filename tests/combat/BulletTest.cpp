@@ -247,6 +247,28 @@ TEST_F(BulletFlight, EveryTrackKindSteersTheBulletAsTheTrackPrescribes)
     }
 }
 
+TEST_F(BulletFlight, ATrackAlreadyBoundToTheShownRecordKeepsFollowingTheBulletsNumbers)
+{
+    ASSERT_TRUE(Enter({"..........", "..........", "..........", "..........", ".........."}));
+    auto data = Data(2.0f, 1, 10.0f);
+    data->Speed = Core::Extension::DegreeToVector2(30.0f) * 2.0f;
+    data->Track = std::make_unique<Core::CircleTrack>();
+    data->Track->OnInit(*data);
+    Core::Bullet* b = Core::Bullet::ShowBullet(1, {5, 2, 0}, 30.0f, std::move(data));
+    ASSERT_NE(b, nullptr);
+    Core::BulletData reference;
+    reference.Speed = Core::Extension::DegreeToVector2(30.0f) * 2.0f;
+    Core::CircleTrack track;
+    track.OnInit(reference);
+    for (int step = 0; step < 3; ++step) {
+        b->FixedUpdate();
+        track.OnUpdate(engine::Time::FixedDeltaTime);
+        reference.Speed = track.Direction() * 2.0f;
+        EXPECT_NEAR(Heading(*b), Core::Extension::ToDegree(reference.Speed), 1e-3f) << "step " << step;
+    }
+    EXPECT_LT(Heading(*b), 29.0f) << "the track turns with the bullet's speed";
+}
+
 TEST_F(BulletBounce, TracksCarryOnFromTheHeadingAfterABounce)
 {
     struct Row {
