@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -118,6 +119,18 @@ void Bullet::HideBullet(Bullet& bullet)
 {
     if (ObjectPoolManager* pools = GameEntry::ObjectPool()) pools->Unspawn(&bullet.GetGameObject());
     bullet.OnHide();
+}
+
+Bullet* Bullet::Find(const engine::GameObject& object)
+{
+    // Bullet is final, so a component is one exactly when its dynamic type is. The type's
+    // record is unique within one binary; if it is not (a component made in another shared
+    // object), the plain lookup below still answers.
+    for (const auto& component : object.Components()) {
+        engine::Component* c = component.get();
+        if (&typeid(*c) == &typeid(Bullet) && !c->IsDestroying()) return static_cast<Bullet*>(c);
+    }
+    return object.GetComponent<Bullet>();
 }
 
 void Bullet::OnInit()

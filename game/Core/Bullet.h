@@ -55,6 +55,9 @@ public:
     static Bullet* CreateBullet(std::int32_t bulletId, engine::Vec3 position, float zRotation, std::unique_ptr<BulletData> data);
     static Bullet* ShowBullet(std::int32_t bulletId, engine::Vec3 position, float rotation, std::unique_ptr<BulletData> data);
     static void HideBullet(Bullet& bullet);
+    // The object's bullet, as GetComponent<Bullet> finds it, without a dynamic_cast (whose
+    // failures on the components before it compare type names) for every area a bullet is in.
+    static Bullet* Find(const engine::GameObject& object);
 
     // Next serial id to be given; the number of bullets shown in this process so far.
     static std::int32_t NextSerialId() { return s_SerialId; }

@@ -18,7 +18,7 @@ void ImmediateTrigger::OnTriggerStay2D(engine::Collider2D& other)
     if (m_OnBulletEnter.Empty()) return;
     // Enemies cross the areas too; only the bullet layer is worth a component lookup.
     if (other.GetGameObject().Layer() != Constant::Layer::BulletId) return;
-    Bullet* bullet = other.GetGameObject().GetComponent<Bullet>();
+    Bullet* bullet = Bullet::Find(other.GetGameObject());
     if (bullet == nullptr || bullet->Hided()) return;
     if (m_ExcludeBullets.Contains(bullet->SerialId())) return;
     m_OnBulletEnter.Invoke(*bullet);
@@ -30,7 +30,7 @@ void ImmediateTrigger::OnTriggerExit2D(engine::Collider2D& other)
     if (m_OnBulletEnter.Empty() || m_ExcludeBullets.Count() == 0) return;
     // Enemies cross the areas too; only the bullet layer is worth a component lookup.
     if (other.GetGameObject().Layer() != Constant::Layer::BulletId) return;
-    Bullet* bullet = other.GetGameObject().GetComponent<Bullet>();
+    Bullet* bullet = Bullet::Find(other.GetGameObject());
     if (bullet == nullptr) return;
     // A bullet that ended inside the area leaves it hidden; its id goes too, or the set would
     // keep every such id for the modifier's life.
