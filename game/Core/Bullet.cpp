@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <typeinfo>
 #include <utility>
@@ -152,7 +153,9 @@ void Bullet::OnShow(std::unique_ptr<BulletData> data)
     m_Data = &m_Record;
     m_LastSerialId = m_Data->SerialId;
     if (m_Data->Track != nullptr && !m_Data->Track->IsBound()) m_Data->Track->OnInit(*m_Data);
-    m_Trans->SetRotation(Extension::ToDegree(m_Data->Speed));
+    m_HeadingOf = std::bit_cast<std::uint64_t>(m_Data->Speed);
+    m_Heading = Extension::ToDegree(m_Data->Speed);
+    m_Trans->SetRotation(m_Heading);
     m_Trans->SetLocalScale({m_Data->Scale.x, m_Data->Scale.y, 0.0f});
     if (engine::SpriteRenderer* sprite = m_Sprite.Get()) sprite->SetColor(m_Data->Color);
 }
@@ -226,7 +229,18 @@ void Bullet::FixedUpdate()
     // it from the speed spares the transform a matrix update per bullet and step.
     float length = m_Data->Speed.Length();
     engine::Vec2 facing = length > 0.00001f ? m_Data->Speed / length : engine::Vec2{};
-    m_Trans->SetPositionAndRotation(m_Trans->Position() + engine::Vec3(facing * (length * dt)), Extension::ToDegree(m_Data->Speed));
+    m_Trans->SetPositionAndRotation(m_Trans->Position() + engine::Vec3(facing * (length * dt)), Heading());
+}
+
+float Bullet::Heading()
+{
+    // A bullet flying straight keeps its speed for many steps: its heading is taken once.
+    const auto bits = std::bit_cast<std::uint64_t>(m_Data->Speed);
+    if (bits != m_HeadingOf) {
+        m_HeadingOf = bits;
+        m_Heading = Extension::ToDegree(m_Data->Speed);
+    }
+    return m_Heading;
 }
 
 void Bullet::OnTriggerEnter2D(engine::Collider2D& other)

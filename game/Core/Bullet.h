@@ -105,6 +105,8 @@ public:
 private:
     void HitEnemy(engine::GameObject& other);
     void HitWall(engine::Collider2D& wall);
+    // Extension::ToDegree of the speed, kept for the speed it was taken of (bit for bit).
+    float Heading();
 
     // The flight's numbers; m_Data points at m_Record while shown and is null while hidden.
     BulletData m_Record;
@@ -114,6 +116,8 @@ private:
     engine::Collider2D* m_Collider = nullptr;
     std::unique_ptr<HitRecord> m_HitRecord;
     std::int32_t m_LastSerialId = -1;
+    std::uint64_t m_HeadingOf = 0;
+    float m_Heading = 0.0f;
 
     static std::int32_t s_SerialId;
 };
