@@ -1,6 +1,8 @@
 #include "Core/OvalTrack.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 #include "Core/Extension.h"
@@ -17,7 +19,23 @@ void OvalTrack::OnUpdate(float dt)
     }
     // Rounding must not push the root's argument below zero at the ends of the ellipse.
     float y = m_Sign * std::sqrt(std::max(0.0f, bSqr * (1.0f - x * x / aSqr)));
-    m_Direction = Extension::DegreeToVector2(Extension::ToDegree(engine::Vec2{aSqr * y, -bSqr * x}) + m_InitialDegree);
+    // The tangent's heading plus the initial degree, turned as vectors: the initial degree's
+    // unit vector changes only with the degree (a bounce), so a step takes no trigonometry.
+    const auto bits = std::bit_cast<std::uint32_t>(m_InitialDegree);
+    if (bits != m_TurnOf) {
+        m_Turn = Extension::DegreeToVector2(m_InitialDegree);
+        m_TurnOf = bits;
+    }
+    const engine::Vec2 tangent{aSqr * y, -bSqr * x};
+    const float length = tangent.Length();
+    if (!(length > 1e-5f)) {
+        // A tangent too short to have a heading counts as 0 degrees; one that is not a number
+        // takes the angle form, which gives what it gave before.
+        m_Direction = length <= 1e-5f ? m_Turn : Extension::DegreeToVector2(Extension::ToDegree(tangent) + m_InitialDegree);
+        return;
+    }
+    const engine::Vec2 t = tangent / length;
+    m_Direction = {t.x * m_Turn.x - t.y * m_Turn.y, t.x * m_Turn.y + t.y * m_Turn.x};
 }
 
 } // namespace Core

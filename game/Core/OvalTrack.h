@@ -2,6 +2,8 @@
 // m_Speed per second whatever the bullet's speed, turned by the initial degree.
 #pragma once
 
+#include <cstdint>
+
 #include "Core/Track.h"
 
 namespace Core {
@@ -21,6 +23,9 @@ private:
     float bSqr = 1.0f;
     float x = 0.0f;
     float m_Sign = 1.0f;
+    // The unit vector of m_InitialDegree, for the degree whose bits are m_TurnOf (+0 at first).
+    engine::Vec2 m_Turn{1.0f, 0.0f};
+    std::uint32_t m_TurnOf = 0;
 };
 
 } // namespace Core

@@ -228,3 +228,31 @@ TEST(BulletData, CopyGetsItsOwnTrackAndNoSerial)
 }
 
 } // namespace
+
+TEST(OvalTrack, HeadsAlongTheEllipsesTangentTurnedByTheInitialDegreeAlsoAfterItChanges)
+{
+    // The tangent at step n from the ellipse itself (x advancing 1 per second, folding at the
+    // ends of the x^2/2 + y^2 = 1 ellipse), its heading plus the initial degree.
+    Flight f(30.0f, 4.0f, std::make_unique<Core::OvalTrack>());
+    const float a = std::sqrt(2.0f);
+    float x = 0.0f;
+    float sign = 1.0f;
+    float initial = 30.0f;
+    for (int i = 0; i < 700; ++i) {
+        if (i == 300) {
+            initial = -123.5f; // as a bounce sets it
+            f.data.Track->SetInitialDegree(initial);
+        }
+        f.Step();
+        x += kStep * sign;
+        if (std::fabs(x) >= a) {
+            x -= sign * (std::fabs(x) - a);
+            sign = -sign;
+        }
+        const float y = sign * std::sqrt(std::max(0.0f, 1.0f - x * x / 2.0f));
+        const Vec2 expected = Extension::DegreeToVector2(Extension::ToDegree(Vec2{2.0f * y, -x}) + initial);
+        const Vec2 got = f.data.Track->Direction();
+        ASSERT_NEAR(got.x, expected.x, 1e-5f) << i;
+        ASSERT_NEAR(got.y, expected.y, 1e-5f) << i;
+    }
+}
