@@ -271,9 +271,8 @@ void PhysicsWorld2D::Sync()
             h.layerBit = Layers::Mask(object.Layer());
         }
         if (h.layerBit == 0 || !h.box.IsFinite()) continue;
-        const auto layer = static_cast<std::size_t>(std::countr_zero(h.layerBit));
-        m_LayerProxies[layer].push_back(proxy);
-        m_LayerAreas[layer] = (m_DynamicLayers & h.layerBit) != 0 ? m_LayerAreas[layer].Union(h.box) : h.box;
+        const int layer = std::countr_zero(h.layerBit);
+        m_LayerProxies[static_cast<std::size_t>(layer)].push_back(proxy);
         m_DynamicLayers |= h.layerBit;
         c.inGrid = true;
         area = any ? area.Union(h.box) : h.box;
@@ -308,7 +307,13 @@ const UniformGrid2D& PhysicsWorld2D::LayerGrid(std::uint32_t layer)
     const std::uint32_t bit = 1u << layer;
     if ((m_GridsBuilt & bit) == 0) {
         m_GridsBuilt |= bit;
-        m_LayerGrids[layer].Build(m_LayerAreas[layer], m_LayerProxies[layer], m_Hot.data());
+        // Over the layer's own members only: a few bullets strayed far off must not stretch
+        // (and clear) the enemies' grid over the whole extent every step. The grid reads these
+        // boxes right after, so the pass mostly warms them.
+        const std::vector<std::uint32_t>& members = m_LayerProxies[layer];
+        Aabb2D area = members.empty() ? m_DynamicArea : m_Hot[members.front()].box;
+        for (const std::uint32_t p : members) area = area.Union(m_Hot[p].box);
+        m_LayerGrids[layer].Build(area, members, m_Hot.data());
     }
     return m_LayerGrids[layer];
 }

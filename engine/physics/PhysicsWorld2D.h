@@ -150,9 +150,6 @@ private:
     std::uint32_t m_DynamicLayers = 0;
     std::uint32_t m_GridsBuilt = 0; // layers whose grid matches the last sync (built on first use)
     Aabb2D m_DynamicArea{};
-    // Of each moving layer alone: a layer's grid covers only its own members, so a few bullets
-    // strayed far off do not stretch (and clear) the enemies' grid over the whole extent.
-    std::array<Aabb2D, Layers::Count> m_LayerAreas{};
     std::vector<std::uint32_t> m_Ordered;    // scratch of SpatialOrder
     std::vector<std::uint32_t> m_TileStart;  // scratch of SpatialOrder
     std::vector<std::uint32_t> m_TileOf;     // scratch of SpatialOrder
