@@ -149,7 +149,8 @@ struct OurScene {
     }
     ~OurScene() { engine::PhysicsSettings::ResetLayerCollisions(); }
 
-    void Step()
+    // What the game's behaviours do before the physics step: move every bullet and enemy.
+    void Move()
     {
         for (std::size_t i = 0; i < bullets.size(); ++i) {
             Layout::Mover& m = layout.bullets[i];
@@ -161,6 +162,10 @@ struct OurScene {
             Layout::Advance(m);
             enemies[i]->SetPosition({m.x, m.y, 0});
         }
+    }
+    void Step()
+    {
+        Move();
         world.FixedStep(scene);
     }
 };
@@ -181,6 +186,25 @@ void BM_TriggerStep_Refract(benchmark::State& state)
     state.counters["contacts"] = static_cast<double>(s.world.ContactCount());
 }
 BENCHMARK(BM_TriggerStep_Refract)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The physics step alone (transform sync, pair finding, delivery), the objects' moves left
+// out of the timing.
+void BM_TriggerStepOnly_Refract(benchmark::State& state)
+{
+    OurScene s;
+    for (int i = 0; i < 50; ++i) s.Step();
+    std::uint64_t steps = 0;
+    bench::AllocationScope allocations;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.Move();
+        state.ResumeTiming();
+        s.world.FixedStep(s.scene);
+        ++steps;
+    }
+    state.counters["allocs/step"] = static_cast<double>(allocations.Count()) / static_cast<double>(steps);
+}
+BENCHMARK(BM_TriggerStepOnly_Refract)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // -------------------------------------------------------------------------------------------
 // Box2D 2.4: dynamic sensor bodies placed with SetTransform, static sensors, a contact
