@@ -20,9 +20,8 @@ void BulletData::SetSpeedDir(engine::Vec2 dir)
     Speed = dir / length * Speed.Length();
 }
 
-void BulletData::CopyFrom(const BulletData& source)
+void BulletData::CopyValues(const BulletData& source)
 {
-    if (&source == this) return;
     Speed = source.Speed;
     Acceleration = source.Acceleration;
     Damage = source.Damage;
@@ -30,33 +29,28 @@ void BulletData::CopyFrom(const BulletData& source)
     Scale = source.Scale;
     Bounce = source.Bounce;
     Color = source.Color;
-    Track = source.Track != nullptr ? source.Track->Clone() : nullptr;
     Piercing = source.Piercing;
     BulletId = source.BulletId;
-    SerialId = 0;
     ActiveTimer = source.ActiveTimer;
     BounceCounter = source.BounceCounter;
     PiercingCounter = source.PiercingCounter;
 }
 
+void BulletData::CopyFrom(const BulletData& source)
+{
+    if (&source == this) return;
+    CopyValues(source);
+    Track = source.Track != nullptr ? source.Track->Clone() : nullptr;
+    SerialId = 0;
+}
+
 void BulletData::TakeFrom(BulletData& source)
 {
     if (&source == this) return;
-    Speed = source.Speed;
-    Acceleration = source.Acceleration;
-    Damage = source.Damage;
-    ActiveTime = source.ActiveTime;
-    Scale = source.Scale;
-    Bounce = source.Bounce;
-    Color = source.Color;
+    CopyValues(source);
     Track = std::move(source.Track);
     if (Track != nullptr) Track->Rebind(source, *this);
-    Piercing = source.Piercing;
-    BulletId = source.BulletId;
     SerialId = source.SerialId;
-    ActiveTimer = source.ActiveTimer;
-    BounceCounter = source.BounceCounter;
-    PiercingCounter = source.PiercingCounter;
     source.Clear();
 }
 

@@ -52,6 +52,10 @@ public:
     void TakeFrom(BulletData& source);
 
     void Clear() override;
+
+private:
+    // The plain values both copies share: everything but SerialId and Track.
+    void CopyValues(const BulletData& source);
 };
 
 } // namespace Core
