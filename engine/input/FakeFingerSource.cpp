@@ -23,13 +23,16 @@ void FakeFingerSource::TouchDown(std::int64_t fingerId, Vec2 screen) { Touch(SDL
 void FakeFingerSource::TouchMove(std::int64_t fingerId, Vec2 screen) { Touch(SDL_FINGERMOTION, fingerId, screen); }
 void FakeFingerSource::TouchUp(std::int64_t fingerId, Vec2 screen) { Touch(SDL_FINGERUP, fingerId, screen); }
 
-void FakeFingerSource::MouseDown(Vec2 screen, int button)
+void FakeFingerSource::MouseDown(Vec2 screen, int button) { MouseButton(SDL_MOUSEBUTTONDOWN, SDL_PRESSED, screen, button); }
+void FakeFingerSource::MouseUp(Vec2 screen, int button) { MouseButton(SDL_MOUSEBUTTONUP, SDL_RELEASED, screen, button); }
+
+void FakeFingerSource::MouseButton(std::uint32_t type, std::uint8_t state, Vec2 screen, int button)
 {
     SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
+    e.type = type;
     e.button.which = 0;
     e.button.button = static_cast<Uint8>(button);
-    e.button.state = SDL_PRESSED;
+    e.button.state = state;
     e.button.x = static_cast<Sint32>(screen.x);
     e.button.y = static_cast<Sint32>(screen.y);
     m_Input.Feed(e);
@@ -42,18 +45,6 @@ void FakeFingerSource::MouseMove(Vec2 screen)
     e.motion.which = 0;
     e.motion.x = static_cast<Sint32>(screen.x);
     e.motion.y = static_cast<Sint32>(screen.y);
-    m_Input.Feed(e);
-}
-
-void FakeFingerSource::MouseUp(Vec2 screen, int button)
-{
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.which = 0;
-    e.button.button = static_cast<Uint8>(button);
-    e.button.state = SDL_RELEASED;
-    e.button.x = static_cast<Sint32>(screen.x);
-    e.button.y = static_cast<Sint32>(screen.y);
     m_Input.Feed(e);
 }
 

@@ -30,6 +30,7 @@ public:
 
 private:
     void Touch(std::uint32_t type, std::int64_t fingerId, Vec2 screen);
+    void MouseButton(std::uint32_t type, std::uint8_t state, Vec2 screen, int button);
     InputSystem& m_Input;
 };
 

@@ -18,8 +18,6 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 
-#include <SDL.h>
-
 #include "Manager/CameraController.h"
 
 using namespace forms;
@@ -356,15 +354,8 @@ TEST_F(InGame, TheWheelZoomsOverTheMapButNotOverTheHud)
     CameraController* camera = GameEntry::Camera();
     ASSERT_NE(camera, nullptr);
     auto wheelAt = [&](engine::Vec2 at, int notches) {
-        SDL_Event motion{};
-        motion.type = SDL_MOUSEMOTION;
-        motion.motion.x = static_cast<Sint32>(at.x);
-        motion.motion.y = static_cast<Sint32>(at.y);
-        input->Feed(motion);
-        SDL_Event wheel{};
-        wheel.type = SDL_MOUSEWHEEL;
-        wheel.wheel.y = notches;
-        input->Feed(wheel);
+        fingers->MouseMove(at);
+        fingers->Wheel(notches);
         Frames(1);
     };
     const int before = camera->PPU();
