@@ -228,8 +228,10 @@ void PhysicsWorld2D::FixedStep(Scene& scene)
 
 void PhysicsWorld2D::Sync()
 {
-    for (std::uint32_t layers = m_DynamicLayers; layers != 0; layers &= layers - 1)
+    for (std::uint32_t layers = m_DynamicLayers; layers != 0; layers &= layers - 1) {
         m_LayerProxies[static_cast<std::size_t>(std::countr_zero(layers))].clear();
+        m_LayerCenters[static_cast<std::size_t>(std::countr_zero(layers))].clear();
+    }
     m_DynamicLayers = 0;
     Aabb2D area{};
     bool any = false;
@@ -271,8 +273,11 @@ void PhysicsWorld2D::Sync()
             h.layerBit = Layers::Mask(object.Layer());
         }
         if (h.layerBit == 0 || !h.box.IsFinite()) continue;
-        const int layer = std::countr_zero(h.layerBit);
-        m_LayerProxies[static_cast<std::size_t>(layer)].push_back(proxy);
+        const auto layer = static_cast<std::size_t>(std::countr_zero(h.layerBit));
+        std::vector<std::uint32_t>& members = m_LayerProxies[layer];
+        m_LayerArea[layer] = members.empty() ? h.box : m_LayerArea[layer].Union(h.box);
+        members.push_back(proxy);
+        m_LayerCenters[layer].push_back(CenterGrid2D::EntryOf(h.shape, proxy));
         m_DynamicLayers |= h.layerBit;
         c.inGrid = true;
         area = any ? area.Union(h.box) : h.box;
@@ -288,6 +293,8 @@ void PhysicsWorld2D::RebuildStaticGrid()
 {
     m_StaticDirty = false;
     m_StaticIndexed.clear();
+    for (std::uint32_t layers = m_StaticLayers; layers != 0; layers &= layers - 1)
+        m_StaticByLayer[static_cast<std::size_t>(std::countr_zero(layers))].clear();
     m_StaticLayers = 0;
     Aabb2D area{};
     for (std::size_t i = 0; i < m_Cold.size(); ++i) {
@@ -297,6 +304,7 @@ void PhysicsWorld2D::RebuildStaticGrid()
         if (h.layerBit == 0 || !h.box.IsFinite()) continue;
         area = m_StaticIndexed.empty() ? h.box : area.Union(h.box);
         m_StaticIndexed.push_back(static_cast<std::uint32_t>(i));
+        m_StaticByLayer[static_cast<std::size_t>(std::countr_zero(h.layerBit))].push_back(static_cast<std::uint32_t>(i));
         m_StaticLayers |= h.layerBit;
     }
     m_StaticGrid.Build(area, m_StaticIndexed, m_Hot.data());
@@ -311,9 +319,7 @@ const UniformGrid2D& PhysicsWorld2D::LayerGrid(std::uint32_t layer)
         // (and clear) the enemies' grid over the whole extent every step. The grid reads these
         // boxes right after, so the pass mostly warms them.
         const std::vector<std::uint32_t>& members = m_LayerProxies[layer];
-        Aabb2D area = members.empty() ? m_DynamicArea : m_Hot[members.front()].box;
-        for (const std::uint32_t p : members) area = area.Union(m_Hot[p].box);
-        m_LayerGrids[layer].Build(area, members, m_Hot.data());
+        m_LayerGrids[layer].Build(members.empty() ? m_DynamicArea : m_LayerArea[layer], members, m_Hot.data());
     }
     return m_LayerGrids[layer];
 }
@@ -323,25 +329,106 @@ void PhysicsWorld2D::FindPairs()
     m_NewContacts.clear();
     const auto& matrix = PhysicsSettings::Matrix();
     std::array<PairTarget, Layers::Count + 1> targets{};
+    const auto larger = [this](std::uint32_t la, std::uint32_t lb) {
+        const std::size_t a = m_LayerProxies[la].size();
+        const std::size_t b = m_LayerProxies[lb].size();
+        return a > b || (a == b && la > lb);
+    };
+    // Each moving layer is filed by centres, and the colliders it pairs with walk it: the
+    // static ones of its partner layers, the members of smaller moving partner layers, and
+    // its own members when it pairs with itself. The largest layer (the bullets) is then
+    // only ever filed, a few thousand walkers reading short runs of cells.
     for (std::uint32_t layers = m_DynamicLayers; layers != 0; layers &= layers - 1) {
-        const auto la = static_cast<std::uint32_t>(std::countr_zero(layers));
-        const std::uint32_t partners = matrix[la];
-        const std::size_t mine = m_LayerProxies[la].size();
-        int n = 0;
-        // Between two moving layers the larger walks its members through the smaller's grid,
-        // which stays in cache; the largest layer (bullets) then needs no grid at all.
-        for (std::uint32_t others = m_DynamicLayers & partners; others != 0; others &= others - 1) {
-            const auto lb = static_cast<std::uint32_t>(std::countr_zero(others));
-            const std::size_t theirs = m_LayerProxies[lb].size();
-            if (lb == la)
-                targets[static_cast<std::size_t>(n++)] = {&LayerGrid(lb), Layers::AllMask, true};
-            else if (mine > theirs || (mine == theirs && la > lb))
-                targets[static_cast<std::size_t>(n++)] = {&LayerGrid(lb), Layers::AllMask, false};
+        const auto lb = static_cast<std::uint32_t>(std::countr_zero(layers));
+        const std::uint32_t partners = matrix[lb];
+        const std::uint32_t self = partners & (1u << lb);
+        std::uint32_t smaller = 0;
+        for (std::uint32_t others = m_DynamicLayers & partners & ~self; others != 0; others &= others - 1) {
+            const auto la = static_cast<std::uint32_t>(std::countr_zero(others));
+            if (larger(lb, la)) smaller |= 1u << la;
         }
-        if ((partners & m_StaticLayers) != 0) targets[static_cast<std::size_t>(n++)] = {&m_StaticGrid, partners, false};
-        if (n > 0) QueryPairs(SpatialOrder(m_LayerProxies[la]), targets.data(), n);
+        const std::uint32_t statics = partners & m_StaticLayers;
+        if ((smaller | self | statics) == 0) continue;
+
+        CenterGrid2D& grid = m_CenterGrids[lb];
+        grid.Build(m_LayerArea[lb], m_LayerCenters[lb], m_Hot.data(), m_Oversize);
+        for (std::uint32_t ls = statics; ls != 0; ls &= ls - 1)
+            WalkCenters(m_StaticByLayer[static_cast<std::size_t>(std::countr_zero(ls))], grid, false);
+        for (std::uint32_t la = smaller; la != 0; la &= la - 1)
+            WalkCenters(SpatialOrder(m_LayerProxies[static_cast<std::size_t>(std::countr_zero(la))]), grid, false);
+        if (self != 0) WalkCenters(SpatialOrder(m_LayerProxies[lb]), grid, true);
+        if (m_Oversize.empty()) continue;
+        // The few too large to file walk the box grids of what they pair with instead, and
+        // one another.
+        int n = 0;
+        for (std::uint32_t la = smaller; la != 0; la &= la - 1)
+            targets[static_cast<std::size_t>(n++)] = {&LayerGrid(static_cast<std::uint32_t>(std::countr_zero(la))), Layers::AllMask, false};
+        if (statics != 0) targets[static_cast<std::size_t>(n++)] = {&m_StaticGrid, statics, false};
+        if (n > 0) QueryPairs(m_Oversize, targets.data(), n);
+        if (self != 0) PairAmong(m_Oversize);
     }
+    CompleteNewContacts();
     SortNewContacts();
+}
+
+void PhysicsWorld2D::WalkCenters(std::span<const std::uint32_t> walkers, const CenterGrid2D& grid, bool sameLayer)
+{
+    if (grid.Empty()) return;
+    constexpr std::size_t Ahead = 8;
+    const std::size_t count = walkers.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + Ahead < count) {
+            const char* hot = reinterpret_cast<const char*>(&m_Hot[walkers[i + Ahead]]);
+            Prefetch(hot);
+            Prefetch(hot + sizeof(Hot) - 1); // records straddle cache lines
+        }
+        const std::uint32_t p = walkers[i];
+        const Aabb2D box = m_Hot[p].box;
+        const Shape2D shape = m_Hot[p].shape;
+        // A walker filed in this grid itself takes each pair with a filed item from the lower
+        // proxy; one too large to be filed meets every item only from its own side.
+        const std::uint32_t firstItem = sameLayer && CenterGrid2D::Fits(shape, box) ? p + 1 : 0;
+        const CellRange r = grid.Reach(box);
+        // Items that are not circles are rare: their shapes are read from their records.
+        const auto other = [&](const CenterEntry& e) {
+            if (box.Overlaps(m_Hot[e.item].box) && shape.Overlaps(m_Hot[e.item].shape)) AddContact(p, e.item);
+        };
+        if (shape.kind == Shape2D::Kind::Circle) {
+            const Vec2 center = shape.center;
+            const float radius = shape.radius;
+            for (int cy = r.y0; cy <= r.y1; ++cy)
+                for (const CenterEntry& e : grid.Row(cy, r.x0, r.x1)) {
+                    if (e.item < firstItem) continue;
+                    if (e.radius < 0.0f)
+                        other(e);
+                    else if (Shape2D::CirclesOverlap(center, radius, e.center, e.radius))
+                        AddContact(p, e.item);
+                }
+            continue;
+        }
+        for (int cy = r.y0; cy <= r.y1; ++cy)
+            for (const CenterEntry& e : grid.Row(cy, r.x0, r.x1)) {
+                if (e.item < firstItem) continue;
+                if (e.radius < 0.0f) {
+                    other(e);
+                    continue;
+                }
+                // The circle's box first: the exact test against a box costs several of these.
+                const bool near = (e.center.x - e.radius <= box.maxX) & (box.minX <= e.center.x + e.radius) &
+                                  (e.center.y - e.radius <= box.maxY) & (box.minY <= e.center.y + e.radius);
+                if (near && shape.Overlaps(Shape2D::Circle(e.center, e.radius))) AddContact(p, e.item);
+            }
+    }
+}
+
+void PhysicsWorld2D::PairAmong(const std::vector<std::uint32_t>& members)
+{
+    for (std::size_t i = 0; i < members.size(); ++i)
+        for (std::size_t j = i + 1; j < members.size(); ++j) {
+            const Hot& a = m_Hot[members[i]];
+            const Hot& b = m_Hot[members[j]];
+            if (a.box.Overlaps(b.box) && a.shape.Overlaps(b.shape)) AddContact(members[i], members[j]);
+        }
 }
 
 void PhysicsWorld2D::SortNewContacts()
@@ -481,24 +568,44 @@ void PhysicsWorld2D::QueryPairs(const std::vector<std::uint32_t>& queries, const
 
 void PhysicsWorld2D::AddContact(std::uint32_t p, std::uint32_t q)
 {
-    Cold& cp = m_Cold[p];
-    Cold& cq = m_Cold[q];
-    if (cp.object == cq.object) return;
-    const bool pFirst = static_cast<std::uint32_t>(cp.id) < static_cast<std::uint32_t>(cq.id);
-    Cold& ca = pFirst ? cp : cq;
-    Cold& cb = pFirst ? cq : cp;
-    ++ca.contacts;
-    ++cb.contacts;
-    // Filled in place: a record built aside and copied in goes through the stack in pieces the
-    // copy cannot be forwarded from.
+    // Only the two proxies: the rest is read in one pass afterwards (CompleteNewContacts),
+    // where the scattered records of many pairs are fetched at once instead of one by one.
     Contact& c = m_NewContacts.emplace_back();
-    c.key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(ca.id)) << 32 | static_cast<std::uint32_t>(cb.id);
-    c.a = pFirst ? p : q;
-    c.b = pFirst ? q : p;
-    c.genA = ca.generation;
-    c.genB = cb.generation;
-    c.colliderA = ca.collider;
-    c.colliderB = cb.collider;
+    c.a = p;
+    c.b = q;
+}
+
+void PhysicsWorld2D::CompleteNewContacts()
+{
+    constexpr std::size_t Ahead = 8;
+    const std::size_t n = m_NewContacts.size();
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + Ahead < n) {
+            Prefetch(&m_Cold[m_NewContacts[k + Ahead].a]);
+            Prefetch(&m_Cold[m_NewContacts[k + Ahead].b]);
+        }
+        const std::uint32_t p = m_NewContacts[k].a;
+        const std::uint32_t q = m_NewContacts[k].b;
+        Cold& cp = m_Cold[p];
+        Cold& cq = m_Cold[q];
+        if (cp.object == cq.object) continue;
+        const bool pFirst = static_cast<std::uint32_t>(cp.id) < static_cast<std::uint32_t>(cq.id);
+        Cold& ca = pFirst ? cp : cq;
+        Cold& cb = pFirst ? cq : cp;
+        ++ca.contacts;
+        ++cb.contacts;
+        Contact& c = m_NewContacts[kept++];
+        c.key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(ca.id)) << 32 | static_cast<std::uint32_t>(cb.id);
+        c.a = pFirst ? p : q;
+        c.b = pFirst ? q : p;
+        c.genA = ca.generation;
+        c.genB = cb.generation;
+        c.colliderA = ca.collider;
+        c.colliderB = cb.collider;
+        c.flags = 0;
+    }
+    m_NewContacts.resize(kept);
 }
 
 void PhysicsWorld2D::Merge()

@@ -1,10 +1,11 @@
 // The scene's trigger physics: added with `scene.AddSystem<PhysicsWorld2D>()`, it runs on every
 // fixed step after the behaviours' FixedUpdate.
 //
-// A step syncs every moving collider to its transform, finds the overlapping pairs through a
-// grid of one-unit cells (static colliders live in a grid of their own, rebuilt only when one
-// of them changes) and delivers to every enabled component of both objects, the lower
-// collider instance id first, pairs ordered by their two instance ids:
+// A step syncs every moving collider to its transform, finds the overlapping pairs through
+// grids of one-unit cells (each moving layer filed by centres every step; the static colliders
+// only walk them, and keep a grid of their own for queries, rebuilt only when one of them
+// changes) and delivers to every enabled component of both objects, the lower collider
+// instance id first, pairs ordered by their two instance ids:
 //
 //   OnTriggerExit2D   for pairs that no longer overlap (all exits come first)
 //   OnTriggerEnter2D  on the first step of an overlap
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "engine/physics/Aabb2D.h"
+#include "engine/physics/CenterGrid2D.h"
 #include "engine/physics/ContactFilter2D.h"
 #include "engine/physics/LocalShape2D.h"
 #include "engine/physics/RaycastHit2D.h"
@@ -120,11 +122,17 @@ private:
         bool sameLayer = false;   // the query side's own grid: each pair from its lower proxy
     };
     void QueryPairs(const std::vector<std::uint32_t>& queries, const PairTarget* targets, int targetCount);
+    // Pairs of `walkers` with the items of `grid`; `sameLayer` when the walkers' own layer is
+    // the one filed, where each pair is taken from its lower proxy.
+    void WalkCenters(std::span<const std::uint32_t> walkers, const CenterGrid2D& grid, bool sameLayer);
+    // Pairs within the oversize members of a layer that pairs with itself.
+    void PairAmong(const std::vector<std::uint32_t>& members);
     const UniformGrid2D& LayerGrid(std::uint32_t layer);
     // The members of a layer in row order of the cells their boxes start in (tiles of one cell,
     // coarser beyond 256 a side), so consecutive queries walk the same cells and the grids in order.
     const std::vector<std::uint32_t>& SpatialOrder(const std::vector<std::uint32_t>& members);
     void AddContact(std::uint32_t p, std::uint32_t q);
+    void CompleteNewContacts();
     void SortNewContacts();
     void Merge();
     void Dispatch();
@@ -146,7 +154,11 @@ private:
     std::size_t m_ProxyCount = 0;
 
     std::array<std::vector<std::uint32_t>, Layers::Count> m_LayerProxies;
-    std::array<UniformGrid2D, Layers::Count> m_LayerGrids;
+    std::array<UniformGrid2D, Layers::Count> m_LayerGrids;     // for casts, and oversize members
+    std::array<CenterGrid2D, Layers::Count> m_CenterGrids;     // for the pairs of each step
+    std::array<Aabb2D, Layers::Count> m_LayerArea{};
+    std::array<std::vector<CenterEntry>, Layers::Count> m_LayerCenters; // m_LayerProxies as filed
+    std::vector<std::uint32_t> m_Oversize; // members of the layer being paired that no centre grid takes
     std::uint32_t m_DynamicLayers = 0;
     std::uint32_t m_GridsBuilt = 0; // layers whose grid matches the last sync (built on first use)
     Aabb2D m_DynamicArea{};
@@ -156,6 +168,7 @@ private:
     std::vector<std::uint32_t> m_Unindexed; // dynamic proxies joined since the grids were built
 
     std::vector<std::uint32_t> m_StaticIndexed;
+    std::array<std::vector<std::uint32_t>, Layers::Count> m_StaticByLayer;
     UniformGrid2D m_StaticGrid;
     std::uint32_t m_StaticLayers = 0;
     bool m_StaticDirty = false;

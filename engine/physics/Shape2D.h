@@ -59,11 +59,13 @@ struct Shape2D {
     // Touching outlines count as overlapping.
     bool Overlaps(const Shape2D& other) const
     {
-        if (kind == Kind::Circle && other.kind == Kind::Circle) {
-            const float r = radius + other.radius;
-            return (center - other.center).SqrLength() <= r * r;
-        }
+        if (kind == Kind::Circle && other.kind == Kind::Circle) return CirclesOverlap(center, radius, other.center, other.radius);
         return OverlapsWithBox(other);
+    }
+    static bool CirclesOverlap(Vec2 a, float radiusA, Vec2 b, float radiusB)
+    {
+        const float r = radiusA + radiusB;
+        return (a - b).SqrLength() <= r * r;
     }
     // Overlaps for pairs with at least one box.
     bool OverlapsWithBox(const Shape2D& other) const;

@@ -52,6 +52,47 @@ std::vector<Pair> BruteForcePairs(const std::vector<Collider2D*>& colliders)
     return pairs;
 }
 
+
+// Steps the world a few times, moving the movers a little in between, and expects exactly
+// the brute-force pairs each step: exits first, then enters and stays, by instance ids.
+void ExpectStepsMatchBruteForce(PhysicsWorld2D& world, Scene& scene, const std::vector<Collider2D*>& colliders,
+                                const std::vector<Collider2D*>& movers, std::vector<Event>& heard, Random& random,
+                                std::size_t densePairs)
+{
+    std::vector<Pair> before;
+    for (int step = 0; step < 5; ++step) {
+        const std::vector<Pair> now = BruteForcePairs(colliders);
+        ASSERT_GT(now.size(), densePairs) << "the crowd should be dense enough for the bulk paths";
+        std::vector<Event> expected;
+        for (const Pair& p : before)
+            if (!std::binary_search(now.begin(), now.end(), p)) {
+                expected.push_back({'X', p.first, p.second});
+                expected.push_back({'X', p.second, p.first});
+            }
+        for (const Pair& p : now) {
+            if (!std::binary_search(before.begin(), before.end(), p)) {
+                expected.push_back({'E', p.first, p.second});
+                expected.push_back({'E', p.second, p.first});
+            }
+            expected.push_back({'S', p.first, p.second});
+            expected.push_back({'S', p.second, p.first});
+        }
+
+        heard.clear();
+        world.FixedStep(scene);
+        const auto mismatch = std::mismatch(heard.begin(), heard.end(), expected.begin(), expected.end());
+        ASSERT_TRUE(heard == expected) << "step " << step << ": " << heard.size() << " heard, " << expected.size()
+                                       << " expected, first difference at " << (mismatch.first - heard.begin());
+        EXPECT_EQ(world.ContactCount(), now.size());
+
+        before = now;
+        for (Collider2D* c : movers) {
+            const Vec3 at = c->GetTransform().Position();
+            c->GetTransform().SetPosition({at.x + random.Range(-0.4f, 0.4f), at.y + random.Range(-0.4f, 0.4f), 0});
+        }
+    }
+}
+
 } // namespace
 
 TEST_F(PhysicsTest, CrowdsHearEveryPairInOrderOfInstanceIds)
@@ -101,40 +142,47 @@ TEST_F(PhysicsTest, CrowdsHearEveryPairInOrderOfInstanceIds)
         }
     }
 
-    const auto expectedPairs = [&] { return BruteForcePairs(colliders); };
+    ExpectStepsMatchBruteForce(world, scene, colliders, movers, heard, random, 1000);
+}
 
-    std::vector<Pair> before;
-    for (int step = 0; step < 5; ++step) {
-        const std::vector<Pair> now = expectedPairs();
-        ASSERT_GT(now.size(), 1000u) << "the crowd should be dense enough for the bulk paths";
-        std::vector<Event> expected;
-        for (const Pair& p : before)
-            if (!std::binary_search(now.begin(), now.end(), p)) {
-                expected.push_back({'X', p.first, p.second});
-                expected.push_back({'X', p.second, p.first});
-            }
-        for (const Pair& p : now) {
-            if (!std::binary_search(before.begin(), before.end(), p)) {
-                expected.push_back({'E', p.first, p.second});
-                expected.push_back({'E', p.second, p.first});
-            }
-            expected.push_back({'S', p.first, p.second});
-            expected.push_back({'S', p.second, p.first});
+TEST_F(PhysicsTest, CrowdsOfMixedSizesAndShapesPairExactly)
+{
+    // Moving circles and turned boxes of every size on layers that all meet one another and
+    // themselves: small ones are filed by their centres, large ones (beyond half a cell) take
+    // the other way, and the two must agree with the brute force between them too.
+    const int layers[] = {Layers::NameToLayer("Bullet"), Layers::NameToLayer("Enemy"), Layers::Default};
+    Random random(23);
+    std::vector<Event> heard;
+    std::vector<Collider2D*> colliders;
+    std::vector<Collider2D*> movers;
+    for (int i = 0; i < 1500; ++i) {
+        GameObject* go = scene.CreateGameObject("o");
+        go->SetActive(false);
+        go->SetLayer(layers[i % 3]);
+        go->GetTransform().SetPosition({random.Range(0, 20), random.Range(0, 20), 0});
+        go->GetTransform().SetRotation(random.Range(0, 360));
+        // Mostly small, a few large; one in ten never moves.
+        const float size = i % 17 == 0 ? random.Range(0.6f, 2.5f) : random.Range(0.05f, 0.45f);
+        Collider2D* collider;
+        if (i % 4 == 0) {
+            auto* box = go->AddComponent<BoxCollider2D>();
+            box->SetSize({size * 2.0f, size * random.Range(0.3f, 1.6f)});
+            collider = box;
+        } else {
+            auto* circle = go->AddComponent<CircleCollider2D>();
+            circle->SetRadius(size);
+            collider = circle;
         }
-
-        heard.clear();
-        world.FixedStep(scene);
-        const auto mismatch = std::mismatch(heard.begin(), heard.end(), expected.begin(), expected.end());
-        ASSERT_TRUE(heard == expected) << "step " << step << ": " << heard.size() << " heard, " << expected.size()
-                                       << " expected, first difference at " << (mismatch.first - heard.begin());
-        EXPECT_EQ(world.ContactCount(), now.size());
-
-        before = now;
-        for (Collider2D* c : movers) {
-            const Vec3 at = c->GetTransform().Position();
-            c->GetTransform().SetPosition({at.x + random.Range(-0.4f, 0.4f), at.y + random.Range(-0.4f, 0.4f), 0});
-        }
+        collider->SetStatic(i % 10 == 0);
+        auto* tally = go->AddComponent<Tally>();
+        tally->out = &heard;
+        tally->self = collider->GetInstanceID();
+        colliders.push_back(collider);
+        if (!collider->IsStatic()) movers.push_back(collider);
+        go->SetActive(true);
     }
+    PhysicsSettings::IgnoreLayerCollision(layers[0], layers[2]);
+    ExpectStepsMatchBruteForce(world, scene, colliders, movers, heard, random, 1000);
 }
 
 TEST_F(PhysicsTest, CrowdsSpreadOverHugeDistancesStillPairUp)
