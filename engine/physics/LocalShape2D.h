@@ -27,9 +27,11 @@ inline Shape2D LocalShape2D::Place(const Affine2& world) const
 {
     const Vec3 center = world.Apply(Vec3(offset));
     if (kind == Shape2D::Kind::Circle) {
-        const float sx = std::sqrt(world.a * world.a + world.b * world.b);
-        const float sy = std::sqrt(world.c * world.c + world.d * world.d);
-        return Shape2D::Circle(center.XY(), std::fabs(size.x) * std::max(sx, sy));
+        // The square root of the larger square is the larger root, to the bit; and an
+        // object neither scaled nor turned needs none.
+        const float square = std::max(world.a * world.a + world.b * world.b, world.c * world.c + world.d * world.d);
+        const float scale = square == 1.0f ? 1.0f : std::sqrt(square);
+        return Shape2D::Circle(center.XY(), std::fabs(size.x) * scale);
     }
     const Vec2 col0{world.a, world.b};
     const Vec2 col1{world.c, world.d};
