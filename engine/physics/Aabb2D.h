@@ -18,6 +18,13 @@ struct Aabb2D {
     {
         return {std::min(minX, o.minX), std::min(minY, o.minY), std::max(maxX, o.maxX), std::max(maxY, o.maxY)};
     }
+    // Empty (IsEmpty) when the two do not meet.
+    Aabb2D Intersection(const Aabb2D& o) const
+    {
+        return {std::max(minX, o.minX), std::max(minY, o.minY), std::min(maxX, o.maxX), std::min(maxY, o.maxY)};
+    }
+    bool IsEmpty() const { return !(minX <= maxX && minY <= maxY); }
+    Aabb2D Grown(float d) const { return {minX - d, minY - d, maxX + d, maxY + d}; }
     Aabb2D Translated(float dx, float dy) const { return {minX + dx, minY + dy, maxX + dx, maxY + dy}; }
     bool IsFinite() const
     {

@@ -233,8 +233,6 @@ void PhysicsWorld2D::Sync()
         m_LayerCenters[static_cast<std::size_t>(std::countr_zero(layers))].clear();
     }
     m_DynamicLayers = 0;
-    Aabb2D area{};
-    bool any = false;
 
     const std::size_t n = m_Cold.size();
     constexpr std::size_t Ahead = 8;
@@ -280,11 +278,8 @@ void PhysicsWorld2D::Sync()
         m_LayerCenters[layer].push_back(CenterGrid2D::EntryOf(h.shape, proxy));
         m_DynamicLayers |= h.layerBit;
         c.inGrid = true;
-        area = any ? area.Union(h.box) : h.box;
-        any = true;
     }
     m_Unindexed.clear();
-    m_DynamicArea = area;
     m_GridsBuilt = 0;
     if (m_StaticDirty) RebuildStaticGrid();
 }
@@ -307,6 +302,7 @@ void PhysicsWorld2D::RebuildStaticGrid()
         m_StaticByLayer[static_cast<std::size_t>(std::countr_zero(h.layerBit))].push_back(static_cast<std::uint32_t>(i));
         m_StaticLayers |= h.layerBit;
     }
+    m_StaticArea = area;
     m_StaticGrid.Build(area, m_StaticIndexed, m_Hot.data());
 }
 
@@ -319,7 +315,7 @@ const UniformGrid2D& PhysicsWorld2D::LayerGrid(std::uint32_t layer)
         // (and clear) the enemies' grid over the whole extent every step. The grid reads these
         // boxes right after, so the pass mostly warms them.
         const std::vector<std::uint32_t>& members = m_LayerProxies[layer];
-        m_LayerGrids[layer].Build(members.empty() ? m_DynamicArea : m_LayerArea[layer], members, m_Hot.data());
+        m_LayerGrids[layer].Build(members.empty() ? Aabb2D{} : m_LayerArea[layer], members, m_Hot.data());
     }
     return m_LayerGrids[layer];
 }
@@ -350,13 +346,30 @@ void PhysicsWorld2D::FindPairs()
         const std::uint32_t statics = partners & m_StaticLayers;
         if ((smaller | self | statics) == 0) continue;
 
+        // Only where the walkers are: members strayed far off would otherwise stretch the grid
+        // (and the counts cleared every step) over the whole extent. Those land in its
+        // border cells, still met exactly.
+        Aabb2D walked{};
+        bool any = false;
+        const auto walk = [&](const Aabb2D& a) {
+            walked = any ? walked.Union(a) : a;
+            any = true;
+        };
+        if (self != 0) walk(m_LayerArea[lb]);
+        if (statics != 0) walk(m_StaticArea);
+        for (std::uint32_t la = smaller; la != 0; la &= la - 1) walk(m_LayerArea[static_cast<std::size_t>(std::countr_zero(la))]);
+        const Aabb2D area = m_LayerArea[lb].Intersection(walked.Grown(1.0f));
+        if (area.IsEmpty()) continue; // nothing of the layer comes near what it pairs with
+
         CenterGrid2D& grid = m_CenterGrids[lb];
-        grid.Build(m_LayerArea[lb], m_LayerCenters[lb], m_Hot.data(), m_Oversize);
+        grid.Build(area, m_LayerCenters[lb], m_Hot.data(), m_Oversize);
         for (std::uint32_t ls = statics; ls != 0; ls &= ls - 1)
             WalkCenters(m_StaticByLayer[static_cast<std::size_t>(std::countr_zero(ls))], grid, false);
-        for (std::uint32_t la = smaller; la != 0; la &= la - 1)
-            WalkCenters(SpatialOrder(m_LayerProxies[static_cast<std::size_t>(std::countr_zero(la))]), grid, false);
-        if (self != 0) WalkCenters(SpatialOrder(m_LayerProxies[lb]), grid, true);
+        for (std::uint32_t la = smaller; la != 0; la &= la - 1) {
+            const auto layer = static_cast<std::size_t>(std::countr_zero(la));
+            WalkCenters(SpatialOrder(m_LayerProxies[layer], m_LayerArea[layer]), grid, false);
+        }
+        if (self != 0) WalkCenters(SpatialOrder(m_LayerProxies[lb], m_LayerArea[lb]), grid, true);
         if (m_Oversize.empty()) continue;
         // The few too large to file walk the box grids of what they pair with instead, and
         // one another.
@@ -493,13 +506,13 @@ void PhysicsWorld2D::SortNewContacts()
     m_NewContacts.swap(m_SortedContacts);
 }
 
-const std::vector<std::uint32_t>& PhysicsWorld2D::SpatialOrder(const std::vector<std::uint32_t>& members)
+const std::vector<std::uint32_t>& PhysicsWorld2D::SpatialOrder(const std::vector<std::uint32_t>& members,
+                                                               const Aabb2D& area)
 {
     // Small layers fit in cache whatever their order.
     if (members.size() < 1024) return members;
     // Tiles of one cell: queries in a row share their cells, and walk the grids' arrays (laid
     // out by rows too) forwards. A world more than 256 cells across gets coarser tiles.
-    const Aabb2D& area = m_DynamicArea;
     // Capped so that a world whose extent overflows still divides to numbers, never to NaN.
     const float tileSide =
         std::min(std::max({1.0f, (area.maxX - area.minX) / 256.0f, (area.maxY - area.minY) / 256.0f}), 1e30f);

@@ -130,7 +130,7 @@ private:
     const UniformGrid2D& LayerGrid(std::uint32_t layer);
     // The members of a layer in row order of the cells their boxes start in (tiles of one cell,
     // coarser beyond 256 a side), so consecutive queries walk the same cells and the grids in order.
-    const std::vector<std::uint32_t>& SpatialOrder(const std::vector<std::uint32_t>& members);
+    const std::vector<std::uint32_t>& SpatialOrder(const std::vector<std::uint32_t>& members, const Aabb2D& area);
     void AddContact(std::uint32_t p, std::uint32_t q);
     void CompleteNewContacts();
     void SortNewContacts();
@@ -161,7 +161,6 @@ private:
     std::vector<std::uint32_t> m_Oversize; // members of the layer being paired that no centre grid takes
     std::uint32_t m_DynamicLayers = 0;
     std::uint32_t m_GridsBuilt = 0; // layers whose grid matches the last sync (built on first use)
-    Aabb2D m_DynamicArea{};
     std::vector<std::uint32_t> m_Ordered;    // scratch of SpatialOrder
     std::vector<std::uint32_t> m_TileStart;  // scratch of SpatialOrder
     std::vector<std::uint32_t> m_TileOf;     // scratch of SpatialOrder
@@ -170,6 +169,7 @@ private:
     std::vector<std::uint32_t> m_StaticIndexed;
     std::array<std::vector<std::uint32_t>, Layers::Count> m_StaticByLayer;
     UniformGrid2D m_StaticGrid;
+    Aabb2D m_StaticArea{};
     std::uint32_t m_StaticLayers = 0;
     bool m_StaticDirty = false;
 
