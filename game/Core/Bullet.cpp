@@ -19,6 +19,7 @@
 #include "Manager/ReferencePool/ReferencePool.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/scene/GameObject.h"
@@ -72,6 +73,25 @@ engine::Vec2 FaceNormal(const engine::Shape2D& wall, engine::Vec2 point)
     float v = wall.half.y > 0.0f ? engine::Vec2::Dot(d, axisY) / wall.half.y : 0.0f;
     if (std::fabs(u) >= std::fabs(v)) return wall.axisX * (u >= 0.0f ? 1.0f : -1.0f);
     return axisY * (v >= 0.0f ? 1.0f : -1.0f);
+}
+
+// Walls are tiles side by side: a face one tile shares with the next is no surface. A normal
+// found on such a face (a bullet meeting a row at the seam between two tiles) is replaced by
+// the tile's face on the other axis on the bullet's side, the row's true surface.
+engine::Vec2 OuterFace(const engine::Collider2D& wall, engine::Vec2 normal, engine::Vec2 point)
+{
+    const engine::Shape2D s = wall.WorldShape();
+    if (s.kind != engine::Shape2D::Kind::Box) return normal;
+    const engine::Vec2 axisY = s.AxisY();
+    const float alongX = engine::Vec2::Dot(normal, s.axisX);
+    const float alongY = engine::Vec2::Dot(normal, axisY);
+    const bool onX = std::fabs(alongX) > 0.999f;
+    if (!onX && std::fabs(alongY) <= 0.999f) return normal; // a corner: no face to swap
+    const engine::Vec2 beyond = s.center + normal * ((onX ? s.half.x : s.half.y) + 0.25f);
+    const engine::Collider2D* next = engine::Physics2D::OverlapPoint(wall.GetGameObject().GetScene(), beyond, Constant::Layer::WallMask);
+    if (next == nullptr || next == &wall) return normal;
+    const engine::Vec2 other = onX ? axisY : s.axisX;
+    return engine::Vec2::Dot(point - s.center, other) < 0.0f ? other * -1.0f : other;
 }
 
 TemplateCache& Templates()
@@ -151,6 +171,7 @@ void Bullet::OnShow(std::unique_ptr<BulletData> data)
     m_Record.TakeFrom(*data);
     ReferencePool::Release(std::move(data));
     m_Data = &m_Record;
+    m_WallCount = 0;
     m_LastSerialId = m_Data->SerialId;
     if (m_Data->Track != nullptr && !m_Data->Track->IsBound()) m_Data->Track->OnInit(*m_Data);
     m_HeadingOf = std::bit_cast<std::uint64_t>(m_Data->Speed);
@@ -162,6 +183,7 @@ void Bullet::OnShow(std::unique_ptr<BulletData> data)
 
 void Bullet::OnHide()
 {
+    m_WallCount = 0;
     if (m_Data != nullptr) m_Record.Clear();
     m_Data = nullptr;
     if (m_HitRecord != nullptr) ReferencePool::Release(std::move(m_HitRecord));
@@ -225,6 +247,7 @@ void Bullet::FixedUpdate()
         m_Data->Speed = m_Data->Track->Direction() * length;
     }
     m_Data->Speed += m_Data->Acceleration * dt;
+    if (m_WallCount > 0 && !KeepOffWalls()) return;
     // Turned to the heading of the speed, the object's facing is the speed's direction; taking
     // it from the speed spares the transform a matrix update per bullet and step.
     float length = m_Data->Speed.Length();
@@ -274,10 +297,15 @@ void Bullet::HitEnemy(engine::GameObject& other)
 void Bullet::HitWall(engine::Collider2D& wall)
 {
     engine::Vec2 facing = m_Trans->Right();
+    const engine::Vec2 at = Position().XY();
+    const engine::Vec2 face = OuterFace(wall, FaceNormal(wall.WorldShape(), at), at);
     // Border walls are rows of tiles: a bullet reaching a seam touches two of them in one
     // step. Once it has bounced off the first it is already flying away from the second, and
     // that contact must neither bounce it back into the wall nor use up its last bounce.
-    if (engine::Vec2::Dot(facing, FaceNormal(wall.WorldShape(), Position().XY())) > 0.0f) return;
+    if (engine::Vec2::Dot(facing, face) > 0.0f) {
+        TouchWall(wall.GetInstanceID(), face);
+        return;
+    }
     if (!m_Data->CanBounce()) {
         HideBullet(*this);
         return;
@@ -286,19 +314,67 @@ void Bullet::HitWall(engine::Collider2D& wall)
     bool found = false;
     if (m_Collider != nullptr) {
         int count = m_Collider->Cast(facing, m_Data->Scale.x, s_ContactFilter, s_Hits);
-        if (count > 0) {
-            normal = s_Hits[0].normal;
+        const engine::Collider2D* hit = count > 0 ? s_Hits[0].collider.Get() : nullptr;
+        if (hit != nullptr) {
+            normal = OuterFace(*hit, s_Hits[0].normal, at);
             found = true;
         }
     }
     // The cast can miss a wall the bullet already sits deep in; the side it is on still says
     // which way is out.
-    if (!found) normal = FaceNormal(wall.WorldShape(), Position().XY());
+    if (!found) normal = face;
+    // The cast may have met another wall first; this one is remembered by its own face.
+    TouchWall(wall.GetInstanceID(), face);
+    Bounce(facing, normal);
+}
+
+void Bullet::OnTriggerExit2D(engine::Collider2D& other)
+{
+    const std::int32_t id = other.GetInstanceID();
+    for (int i = 0; i < m_WallCount; ++i)
+        if (m_Walls[static_cast<std::size_t>(i)].wall == id) {
+            m_Walls[static_cast<std::size_t>(i)] = m_Walls[static_cast<std::size_t>(m_WallCount - 1)];
+            --m_WallCount;
+            return;
+        }
+}
+
+void Bullet::TouchWall(std::int32_t wall, engine::Vec2 normal)
+{
+    for (int i = 0; i < m_WallCount; ++i)
+        if (m_Walls[static_cast<std::size_t>(i)].wall == wall) {
+            m_Walls[static_cast<std::size_t>(i)].normal = normal;
+            return;
+        }
+    if (m_WallCount < static_cast<int>(m_Walls.size())) m_Walls[static_cast<std::size_t>(m_WallCount++)] = {wall, normal};
+}
+
+bool Bullet::KeepOffWalls()
+{
+    // A track (or a modifier's push) can turn a bullet back into a wall it has bounced off but
+    // not yet left, where no new contact begins: heading into the face it met, it meets it
+    // again before it moves.
+    for (int i = 0; i < m_WallCount; ++i) {
+        const engine::Vec2 normal = m_Walls[static_cast<std::size_t>(i)].normal;
+        const engine::Vec2 heading = m_Data->Speed.Normalized();
+        if (engine::Vec2::Dot(heading, normal) >= 0.0f) continue;
+        if (!Bounce(heading, normal)) return false;
+    }
+    return true;
+}
+
+bool Bullet::Bounce(engine::Vec2 facing, engine::Vec2 normal)
+{
+    if (!m_Data->CanBounce()) {
+        HideBullet(*this);
+        return false;
+    }
     engine::Vec2 r = Reflect(facing, normal);
     m_Data->SetSpeedDir(r);
     m_Trans->SetRotation(Extension::ToDegree(r));
     if (m_Data->Track != nullptr) m_Data->Track->SetInitialDegree(Extension::ToDegree(m_Data->Speed));
     m_Data->BounceCounter += 1;
+    return true;
 }
 
 engine::Vec2 Bullet::Reflect(engine::Vec2 facing, engine::Vec2 normal)

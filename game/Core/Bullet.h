@@ -11,12 +11,16 @@
 // flies on; with none left it vanishes. When the cast finds no wall (the bullet already sits
 // deep inside it) it reflects about the normal of the side of the touched wall it is on. A wall
 // contact while the bullet already flies away from that side (the second tile of a seam, just
-// after bouncing off the first) is ignored.
+// after bouncing off the first) is ignored. The bullet remembers the face each wall it touches
+// was met on: turned back into that face while it still touches the wall (by its track, or a
+// modifier), it bounces off the same face again before it moves, so nothing carries a bullet
+// through a wall.
 //
 // Serial ids count up for the life of the process. Contacts for a bullet hidden earlier in the
 // same step are ignored.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -97,6 +101,7 @@ public:
     void Awake() override { OnInit(); }
     void FixedUpdate() override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
+    void OnTriggerExit2D(engine::Collider2D& other) override;
 
     // A new heading after touching a wall: the facing reflected about the surface normal,
     // scaled to unit length (zero when that is 0.00001 or shorter).
@@ -105,6 +110,12 @@ public:
 private:
     void HitEnemy(engine::GameObject& other);
     void HitWall(engine::Collider2D& wall);
+    // Reflects the facing about a wall's surface normal and flies on along it, or ends the
+    // flight with no bounces left (false).
+    bool Bounce(engine::Vec2 facing, engine::Vec2 normal);
+    // Bounces off every touched wall the speed heads into; false when that ended the flight.
+    bool KeepOffWalls();
+    void TouchWall(std::int32_t wall, engine::Vec2 normal);
     // Extension::ToDegree of the speed, kept for the speed it was taken of (bit for bit).
     float Heading();
 
@@ -118,6 +129,15 @@ private:
     std::int32_t m_LastSerialId = -1;
     std::uint64_t m_HeadingOf = 0;
     float m_Heading = 0.0f;
+    // Walls touched now (collider instance ids), with the normal of the face each was met on.
+    // A bullet in a corner touches three or more; beyond eight the rest are met as the first
+    // touch alone meets them.
+    struct WallTouch {
+        std::int32_t wall = 0;
+        engine::Vec2 normal{};
+    };
+    std::array<WallTouch, 8> m_Walls{};
+    int m_WallCount = 0;
 
     static std::int32_t s_SerialId;
 };

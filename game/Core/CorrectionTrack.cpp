@@ -1,6 +1,8 @@
 #include "Core/CorrectionTrack.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "Core/Extension.h"
 
@@ -9,6 +11,18 @@ namespace Core {
 void CorrectionTrack::OnInit(const BulletData& bullet)
 {
     Track::OnInit(bullet);
+    Snap();
+}
+
+void CorrectionTrack::OnUpdate(float dt)
+{
+    Track::OnUpdate(dt);
+    if (std::bit_cast<std::uint32_t>(m_InitialDegree) != std::bit_cast<std::uint32_t>(m_SnappedFrom)) Snap();
+}
+
+void CorrectionTrack::Snap()
+{
+    m_SnappedFrom = m_InitialDegree;
     float h = m_InitialDegree;
     int k = static_cast<int>(h / 45.0f);
     // A heading exactly between two directions goes to the one nearer to 0.

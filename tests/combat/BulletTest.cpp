@@ -280,7 +280,8 @@ TEST_F(BulletBounce, TracksCarryOnFromTheHeadingAfterABounce)
     const Row table[] = {
         {"Circle", &Make<Core::CircleTrack>, [](float h, float turn, float) { return h - turn; }},
         {"Spiral", &Make<Core::GoldenSpiral>, [](float h, float turn, float) { return h - 2.0f * turn; }},
-        {"Correction", &Make<Core::CorrectionTrack>, [](float, float, float snapped) { return snapped; }},
+        // Snapped again from the bounced heading, not back to the one it was fired with.
+        {"Correction", &Make<Core::CorrectionTrack>, [](float h, float, float) { return std::round(h / 45.0f) * 45.0f; }},
     };
     for (const Row& row : table) {
         ASSERT_TRUE(Enter({"#.....", "#.....", "#.....", "#.....", "#....."}));
@@ -298,5 +299,36 @@ TEST_F(BulletBounce, TracksCarryOnFromTheHeadingAfterABounce)
         float turn = speed * 57.29578f * engine::Time::FixedDeltaTime;
         b->FixedUpdate();
         EXPECT_NEAR(Heading(*b), row.expected(h, turn, snapped), 0.05f) << row.name;
+    }
+}
+
+TEST_F(BulletBounce, SteeringBulletsStayInsideAWalledRoom)
+{
+    // Bullets on every kind of track, aimed every way, in a room walled all round: a track
+    // that turns a bullet back into the wall it has just bounced off must not carry it through.
+    std::vector<std::string> rows(12, "#..............#");
+    rows.front() = rows.back() = std::string(16, '#');
+    ASSERT_TRUE(Enter(rows));
+    engine::Random random(3);
+    std::unique_ptr<Core::Track> (*const tracks[])() = {&Make<Core::CircleTrack>, &Make<Core::OvalTrack>,
+                                                        &Make<Core::SnakeTrack>, &Make<Core::GoldenSpiral>,
+                                                        &Make<Core::CorrectionTrack>,
+                                                        [] { return std::unique_ptr<Core::Track>(); }};
+    std::vector<Core::Bullet*> flying;
+    for (int i = 0; i < 300; ++i) {
+        auto data = Data(random.Range(1.0f, 4.0f), 1, 30.0f, random.Range(0.5f, 1.5f));
+        data->Bounce = 100000;
+        data->Track = tracks[i % std::size(tracks)]();
+        const engine::Vec3 at{random.Range(1.5f, 13.5f), random.Range(1.5f, 9.5f), 0};
+        flying.push_back(Core::Bullet::CreateBullet(1, at, random.Range(-180.0f, 180.0f), std::move(data)));
+    }
+    for (int step = 0; step < 1000; ++step) {
+        Steps(1);
+        for (Core::Bullet* b : flying) {
+            ASSERT_FALSE(b->Hided());
+            const engine::Vec3 at = b->GetTransform().Position();
+            ASSERT_TRUE(at.x > 0.0f && at.x < 15.0f && at.y > 0.0f && at.y < 11.0f)
+                << "a bullet left the room at (" << at.x << ", " << at.y << ") on step " << step;
+        }
     }
 }
