@@ -16,6 +16,9 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
+
+#include <cstdint>
 #include <string_view>
 
 #include "engine/scene/Fields.h"
@@ -54,6 +57,19 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // Notes which of FixedUpdate, Update and LateUpdate class T leaves as they are here, so the
+    // scene does not call them each frame: a crowd of bullets with nothing to do in Update then
+    // costs nothing there. AddComponent<T> and the class registry note it; a component attached
+    // any other way is called in every phase.
+    template <class T>
+    void NoteIdlePhases()
+    {
+        using Plain = void (Component::*)();
+        m_Idle = static_cast<std::uint8_t>((std::is_same_v<decltype(&T::FixedUpdate), Plain> ? IdleFixedUpdate : 0) |
+                                           (std::is_same_v<decltype(&T::Update), Plain> ? IdleUpdate : 0) |
+                                           (std::is_same_v<decltype(&T::LateUpdate), Plain> ? IdleLateUpdate : 0));
+    }
+
 protected:
     Component() = default;
     explicit Component(bool isBehaviour) : m_IsBehaviour(isBehaviour) {}
@@ -86,7 +102,10 @@ private:
     friend class GameObject;
     friend class Scene;
 
+    enum : std::uint8_t { IdleFixedUpdate = 1, IdleUpdate = 2, IdleLateUpdate = 4 };
+
     GameObject* m_GameObject = nullptr;
+    std::uint8_t m_Idle = 0; // phases the scene skips
     bool m_IsBehaviour = false;
     bool m_Enabled = true;
     bool m_ActiveAndEnabled = false;

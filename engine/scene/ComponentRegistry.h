@@ -42,5 +42,9 @@ private:
 #define REFRACT_REGISTER_COMPONENT(Type)                                                                        \
     namespace {                                                                                                 \
     [[maybe_unused]] const bool REFRACT_CONCAT(s_Registered_, __LINE__) = ::engine::ComponentRegistry::Register( \
-        Type::StaticClassName, []() -> std::unique_ptr<::engine::Component> { return std::make_unique<Type>(); }); \
+        Type::StaticClassName, []() -> std::unique_ptr<::engine::Component> {                                   \
+            auto component = std::make_unique<Type>();                                                          \
+            component->template NoteIdlePhases<Type>();                                                         \
+            return component;                                                                                   \
+        });                                                                                                     \
     }

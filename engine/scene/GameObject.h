@@ -45,6 +45,7 @@ public:
     T* AddComponent(Args&&... args)
     {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        component->template NoteIdlePhases<T>();
         T* raw = component.get();
         Attach(std::move(component));
         return raw;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,32 @@ TEST(Scene, LifecycleOrderAcrossFrames)
     scene.Frame(0.01f);
     scene.Frame(0.01f);
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"a.Start", "a.Update", "a.Update"}));
+}
+
+namespace {
+// Overrides only LateUpdate; its subclass overrides nothing of its own but inherits that.
+class LateOnly : public Behaviour {
+public:
+    void LateUpdate() override { g_Calls.push_back("late"); }
+};
+class InheritsLate : public LateOnly {
+    REFRACT_COMPONENT("Test.InheritsLate")
+};
+REFRACT_REGISTER_COMPONENT(InheritsLate)
+} // namespace
+
+TEST(Scene, PhasesAClassOverridesRunWhereverTheOverrideComesFrom)
+{
+    // The scene skips the phases a class leaves empty; an override inherited from a base
+    // class still runs, whether the component is added by type, by class name or attached.
+    Scene scene;
+    GameObject* go = scene.CreateGameObject("A");
+    go->AddComponent<InheritsLate>();
+    ASSERT_NE(go->AddComponent("Test.InheritsLate"), nullptr);
+    go->AttachComponent(std::make_unique<InheritsLate>());
+    g_Calls.clear();
+    scene.Frame(0.01f);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"late", "late", "late"}));
 }
 
 TEST(Scene, DestroyIsDeferredToTheEndOfTheFrameAndTakesChildren)
