@@ -732,10 +732,13 @@ bool PhysicsWorld2D::Deliver(Collider2D& self, Collider2D& other, Kind kind)
     };
     if (!object.ActiveInHierarchy() || object.IsDestroying()) return pairLive();
     if (!pairLive()) return false;
+    const Component::Phase phase = kind == Kind::Enter  ? Component::PhaseTriggerEnter
+                                   : kind == Kind::Stay ? Component::PhaseTriggerStay
+                                                        : Component::PhaseTriggerExit;
     const auto& components = object.Components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
-        if (c == &self || c->IsDestroying() || !c->Enabled()) continue;
+        if (c == &self || c->Skips(phase) || c->IsDestroying() || !c->Enabled()) continue;
         try {
             switch (kind) {
             case Kind::Enter: c->OnTriggerEnter2D(other); break;

@@ -57,17 +57,31 @@ public:
     template <class T>
     T* GetComponent() const;
 
-    // Notes which of FixedUpdate, Update and LateUpdate class T leaves as they are here, so the
-    // scene does not call them each frame: a crowd of bullets with nothing to do in Update then
-    // costs nothing there. AddComponent<T> and the class registry note it; a component attached
-    // any other way is called in every phase.
+    // Callbacks the scene and the physics may skip for a component whose class leaves them as
+    // they are here: a crowd of bullets with nothing to do in Update then costs nothing there.
+    enum Phase : std::uint8_t {
+        PhaseFixedUpdate = 1,
+        PhaseUpdate = 2,
+        PhaseLateUpdate = 4,
+        PhaseTriggerEnter = 8,
+        PhaseTriggerStay = 16,
+        PhaseTriggerExit = 32,
+    };
+    // Whether the component's class leaves that callback empty. AddComponent<T> and the class
+    // registry note it (NoteIdlePhases); a component attached any other way skips nothing.
+    bool Skips(Phase phase) const { return (m_Idle & phase) != 0; }
     template <class T>
     void NoteIdlePhases()
     {
         using Plain = void (Component::*)();
-        m_Idle = static_cast<std::uint8_t>((std::is_same_v<decltype(&T::FixedUpdate), Plain> ? IdleFixedUpdate : 0) |
-                                           (std::is_same_v<decltype(&T::Update), Plain> ? IdleUpdate : 0) |
-                                           (std::is_same_v<decltype(&T::LateUpdate), Plain> ? IdleLateUpdate : 0));
+        using Trigger = void (Component::*)(Collider2D&);
+        const auto idle = [](bool empty, Phase phase) { return empty ? static_cast<unsigned>(phase) : 0u; };
+        m_Idle = static_cast<std::uint8_t>(idle(std::is_same_v<decltype(&T::FixedUpdate), Plain>, PhaseFixedUpdate) |
+                                           idle(std::is_same_v<decltype(&T::Update), Plain>, PhaseUpdate) |
+                                           idle(std::is_same_v<decltype(&T::LateUpdate), Plain>, PhaseLateUpdate) |
+                                           idle(std::is_same_v<decltype(&T::OnTriggerEnter2D), Trigger>, PhaseTriggerEnter) |
+                                           idle(std::is_same_v<decltype(&T::OnTriggerStay2D), Trigger>, PhaseTriggerStay) |
+                                           idle(std::is_same_v<decltype(&T::OnTriggerExit2D), Trigger>, PhaseTriggerExit));
     }
 
 protected:
@@ -102,10 +116,8 @@ private:
     friend class GameObject;
     friend class Scene;
 
-    enum : std::uint8_t { IdleFixedUpdate = 1, IdleUpdate = 2, IdleLateUpdate = 4 };
-
     GameObject* m_GameObject = nullptr;
-    std::uint8_t m_Idle = 0; // phases the scene skips
+    std::uint8_t m_Idle = 0; // Phase bits of the callbacks the class leaves empty
     bool m_IsBehaviour = false;
     bool m_Enabled = true;
     bool m_ActiveAndEnabled = false;

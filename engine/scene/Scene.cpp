@@ -193,7 +193,7 @@ void Scene::Frame(float unscaledDelta)
         const std::size_t n = m_Behaviours.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = m_Behaviours[i];
-            if ((c->m_Idle & Component::IdleFixedUpdate) == 0 && c->m_ActiveAndEnabled && c->m_Started && !c->m_Destroying)
+            if (!c->Skips(Component::PhaseFixedUpdate) && c->m_ActiveAndEnabled && c->m_Started && !c->m_Destroying)
                 Guarded(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
         }
         for (const auto& s : m_Systems) s->FixedStep(*this);
@@ -205,7 +205,7 @@ void Scene::Frame(float unscaledDelta)
         const std::size_t n = m_Behaviours.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = m_Behaviours[i];
-            if ((c->m_Idle & Component::IdleUpdate) == 0 && c->m_ActiveAndEnabled && c->m_Started && !c->m_Destroying)
+            if (!c->Skips(Component::PhaseUpdate) && c->m_ActiveAndEnabled && c->m_Started && !c->m_Destroying)
                 Guarded(*c, "Update", [&] { c->Update(); });
         }
     }
@@ -216,7 +216,7 @@ void Scene::Frame(float unscaledDelta)
         const std::size_t n = m_Behaviours.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = m_Behaviours[i];
-            if ((c->m_Idle & Component::IdleLateUpdate) == 0 && c->m_ActiveAndEnabled && c->m_Started && !c->m_Destroying)
+            if (!c->Skips(Component::PhaseLateUpdate) && c->m_ActiveAndEnabled && c->m_Started && !c->m_Destroying)
                 Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
         }
     }
