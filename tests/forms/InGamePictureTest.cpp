@@ -4,6 +4,8 @@
 // layout put them. The pictures are written to the build folder for a look.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "FormsFixture.h"
 #include "UI/BuildMenu.h"
 #include "UI/Form/InGameForm.h"
@@ -20,6 +22,7 @@ struct ScreenCase {
     engine::Vec2 size;
     engine::Rect safeArea; // pixels, origin lower-left; empty for the full screen
 };
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
 
 class InGamePicture : public FormsWorld, public ::testing::WithParamInterface<ScreenCase> {
 protected:

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <locale>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -147,6 +148,8 @@ struct MalformedCase {
     std::string Bytes;
     Entries Applied;  // over the defaults
 };
+// Test listings show the case's name, not its bytes.
+void PrintTo(const MalformedCase& c, std::ostream* out) { *out << c.Name; }
 
 class MalformedSettings : public SettingManagerTest, public ::testing::WithParamInterface<MalformedCase> {};
 

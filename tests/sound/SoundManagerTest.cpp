@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "Manager/ReferencePool/ReferencePool.h"
@@ -147,6 +148,7 @@ struct PriorityCase {
     int requestPriority;
     int expectedAgent;       // 0 = A, 1 = B, -1 = none
 };
+void PrintTo(const PriorityCase& c, std::ostream* out) { *out << c.name; }
 
 class SoundPriorityTest : public SoundManagerTest, public ::testing::WithParamInterface<PriorityCase> {};
 
