@@ -5,8 +5,9 @@
 // modifier areas, arrivals), the damage and death events and their dispatch, and the top-up
 // that replaces the bullets and enemies that ended, as launchers and waves would.
 //
-// Counters: "allocs_per_step" (heap allocations per step once warm; must stay 0), and the live
-// "bullets" and "enemies" at the end.
+// Counters: "allocs_per_step" (heap allocations per step once warm; must stay 0), the live
+// "bullets" and "enemies" at the end, and "outside_walls", the live bullets that got through
+// the border walls (must stay 0).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -115,6 +116,19 @@ public:
     int LiveBullets() const { return m_BulletPool->ActiveInstanceCount(); }
     int LiveEnemies() const { return m_EnemyPool->ActiveInstanceCount(); }
 
+    // Live bullets whose centre has passed the border walls' centre lines: none should.
+    int OutsideTheWalls() const
+    {
+        int outside = 0;
+        for (const auto& pool : m_BulletPool->PrefabPools())
+            for (const auto& handle : pool->spawnedList)
+                if (const engine::GameObject* bullet = handle.Get()) {
+                    const engine::Vec3 at = bullet->GetTransform().Position();
+                    if (!(at.x > 0.0f && at.x < Width - 1.0f && at.y > 0.0f && at.y < Height - 1.0f)) ++outside;
+                }
+        return outside;
+    }
+
     void Step()
     {
         m_Scene.Frame(engine::Time::FixedDeltaTime);
@@ -192,6 +206,7 @@ void CombatFixedStep(benchmark::State& state)
     state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     state.counters["bullets"] = level.LiveBullets();
     state.counters["enemies"] = level.LiveEnemies();
+    state.counters["outside_walls"] = level.OutsideTheWalls();
 }
 BENCHMARK(CombatFixedStep)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
