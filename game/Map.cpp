@@ -122,19 +122,12 @@ Core::Building* Map::CreateBuilding(const Core::BuildingData& buildingData, engi
     if (clone == nullptr) return nullptr;
 
     if (BuildingSprite* look = clone->GetComponentInChildren<BuildingSprite>(true)) {
-        engine::SpritePtr sprite = engine::SpriteCache::TryLoad(buildingData.SpritePath);
-        if (!sprite) {
-            engine::Log::Error("Load '" + buildingData.SpritePath + "' failure.");
-            sprite = engine::SpriteCache::Load(Constant::Game::DefaultSpritePath);
-        }
-        look->SetSprite(std::move(sprite), buildingData.SpriteRotation);
+        look->SetSprite(engine::SpriteCache::LoadOr(buildingData.SpritePath, Constant::Game::DefaultSpritePath),
+                        buildingData.SpriteRotation);
         if (!buildingData.FramePath.empty()) {
-            engine::SpritePtr frame = engine::SpriteCache::TryLoad(buildingData.FramePath);
-            if (!frame) {
-                engine::Log::Error("Load '" + buildingData.FramePath + "' failure.");
-                frame = engine::SpriteCache::Load(Constant::Game::DefaultFramePath);
-            }
-            look->SetFrameRotation(std::move(frame), buildingData.FrameRotation);
+            look->SetFrameRotation(
+                engine::SpriteCache::LoadOr(buildingData.FramePath, Constant::Game::DefaultFramePath),
+                buildingData.FrameRotation);
         }
     } else {
         engine::Log::Error("Can not find BuidlingSprite in '" + buildingData.PrefabPath + "'.");

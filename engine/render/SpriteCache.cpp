@@ -23,6 +23,13 @@ SpritePtr SpriteCache::Load(std::string_view path)
     return sprite;
 }
 
+SpritePtr SpriteCache::LoadOr(std::string_view path, std::string_view fallback)
+{
+    if (SpritePtr sprite = TryLoad(path)) return sprite;
+    Log::Error("Load '" + std::string(path) + "' failure.");
+    return Load(fallback);
+}
+
 SpritePtr SpriteCache::TryLoad(std::string_view path) { return TryLoad(ResourceStore::Shared(), path); }
 
 SpritePtr SpriteCache::TryLoad(const ResourceStore& store, std::string_view path)

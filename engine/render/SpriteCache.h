@@ -22,6 +22,8 @@ public:
     // The same without the log line, for callers that report the failure in their own words.
     static SpritePtr TryLoad(std::string_view path);
     static SpritePtr TryLoad(const ResourceStore& store, std::string_view path);
+    // The sprite at path, or else the one at fallback with "Load '<path>' failure." logged.
+    static SpritePtr LoadOr(std::string_view path, std::string_view fallback);
     static void Clear();
 };
 

@@ -10,9 +10,6 @@
 #include "UI/Component/CommonToggle.h"
 #include "UI/Item/SelectionItem.h"
 #include "engine/core/Log.h"
-#include "engine/render/SpriteCache.h"
-#include "engine/resources/ResourceStore.h"
-#include "engine/resources/Template.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -21,14 +18,6 @@
 REFRACT_REGISTER_COMPONENT(BuildMenu)
 
 namespace {
-// The sprite at path, or the fallback with the failure logged.
-engine::SpritePtr LoadOr(const std::string& path, std::string_view fallback)
-{
-    if (engine::SpritePtr sprite = engine::SpriteCache::TryLoad(path)) return sprite;
-    engine::Log::Error("Load '" + path + "' failure.");
-    return engine::SpriteCache::Load(fallback);
-}
-
 // The panel never gets lower than the tool column (two buttons and the margins).
 constexpr float MinPanelHeight = 176.0f;
 } // namespace
@@ -62,12 +51,9 @@ void BuildMenu::Start()
         SelectionItem* item = CreateSelectionItem();
         if (item == nullptr) return;
         item->OnClick.Subscribe(engine::Delegate<void(SelectionItem*)>::Bind<&BuildMenu::OnClickSelection>(this));
-        item->SetBuilding(data.Id, std::to_string(data.Cost));
+        item->ShowBuilding(data, std::to_string(data.Cost));
         // A name per building, so a script can press an entry by its object path.
         item->GetGameObject().SetName("Selection" + std::to_string(data.Id));
-        item->SetIcon(LoadOr(data.SpritePath, Constant::Game::DefaultSpritePath), data.SpriteRotation);
-        if (data.FramePath.empty()) item->SetFrameVisible(false);
-        else item->SetFrame(LoadOr(data.FramePath, Constant::Game::DefaultFramePath), data.FrameRotation);
         m_Selections.emplace_back(item);
     }
     FitPanel();
@@ -75,20 +61,7 @@ void BuildMenu::Start()
 
 void BuildMenu::LateUpdate() { FitPanel(); }
 
-SelectionItem* BuildMenu::CreateSelectionItem()
-{
-    engine::RectTransform* content = Content.Get();
-    std::shared_ptr<const engine::Template> templ =
-        engine::ResourceStore::Shared().LoadTemplate(Constant::Game::SelectionPrefabPath);
-    if (content == nullptr || templ == nullptr) return nullptr;
-    engine::GameObject* clone = GetScene().Instantiate(*templ, &content->GetTransform());
-    SelectionItem* item = clone != nullptr ? clone->GetComponent<SelectionItem>() : nullptr;
-    if (item == nullptr) {
-        engine::Log::Error(std::string(Constant::Game::SelectionPrefabPath) + " has no SelectionItem on its root.");
-        if (clone != nullptr) GetScene().Destroy(clone);
-    }
-    return item;
-}
+SelectionItem* BuildMenu::CreateSelectionItem() { return SelectionItem::Create(GetScene(), Content.Get()); }
 
 bool BuildMenu::IsSelecting() const { return m_CurSelection.Get() != nullptr; }
 SelectionItem* BuildMenu::CurSelection() const { return m_CurSelection.Get(); }

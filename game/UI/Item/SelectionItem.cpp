@@ -1,9 +1,31 @@
 #include "UI/Item/SelectionItem.h"
 
+#include <string>
+
+#include "Constant/Game.h"
+#include "Core/Building/BuildingData.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteCache.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/resources/Template.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/PointerEventData.h"
+#include "engine/scene/Scene.h"
 
 REFRACT_REGISTER_COMPONENT(SelectionItem)
+
+SelectionItem* SelectionItem::Create(engine::Scene& scene, engine::RectTransform* content)
+{
+    auto templ = engine::ResourceStore::Shared().LoadTemplate(Constant::Game::SelectionPrefabPath);
+    if (content == nullptr || templ == nullptr) return nullptr;
+    engine::GameObject* clone = scene.Instantiate(*templ, &content->GetTransform());
+    SelectionItem* item = clone != nullptr ? clone->GetComponent<SelectionItem>() : nullptr;
+    if (item == nullptr) {
+        engine::Log::Error(std::string(Constant::Game::SelectionPrefabPath) + " has no SelectionItem on its root.");
+        if (clone != nullptr) scene.Destroy(clone);
+    }
+    return item;
+}
 
 void SelectionItem::Reflect(engine::FieldVisitor& v)
 {
@@ -30,6 +52,14 @@ void SelectionItem::SetBuilding(std::int32_t id, std::string_view mana)
 {
     BuildingId = id;
     if (engine::Text* text = ManaText.Get()) text->SetText(mana);
+}
+
+void SelectionItem::ShowBuilding(const Core::BuildingData& data, std::string_view mana)
+{
+    SetBuilding(data.Id, mana);
+    SetIcon(engine::SpriteCache::LoadOr(data.SpritePath, Constant::Game::DefaultSpritePath), data.SpriteRotation);
+    if (data.FramePath.empty()) SetFrameVisible(false);
+    else SetFrame(engine::SpriteCache::LoadOr(data.FramePath, Constant::Game::DefaultFramePath), data.FrameRotation);
 }
 
 void SelectionItem::SetIcon(engine::SpritePtr sprite, float rotation)

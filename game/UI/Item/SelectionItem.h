@@ -16,6 +16,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+namespace Core {
+class BuildingData;
+}
+
 class SelectionItem : public engine::Behaviour {
     REFRACT_COMPONENT("SelectionItem")
 public:
@@ -26,11 +30,18 @@ public:
     std::int32_t BuildingId = 0;
     engine::Multicast<void(SelectionItem*)> OnClick;
 
+    // A clone of the selection prefab under content; none, with the fault logged, when the
+    // prefab is missing or has no SelectionItem on its root.
+    static SelectionItem* Create(engine::Scene& scene, engine::RectTransform* content);
+
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnPointerClick(engine::PointerEventData& data) override;
 
     void SetBuilding(std::int32_t id, std::string_view mana);
+    // The building's id, its icon and its frame (hidden when it has none); a sprite that does
+    // not load shows the default one.
+    void ShowBuilding(const Core::BuildingData& data, std::string_view mana);
     void SetIcon(engine::SpritePtr sprite, float rotation);
     void SetFrame(engine::SpritePtr sprite, float rotation);
     void SetFrameVisible(bool visible);
