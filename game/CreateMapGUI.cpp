@@ -540,13 +540,7 @@ void CreateMapGUI::FrameCamera()
 
 void CreateMapGUI::DrawPanel(engine::DebugGui& gui)
 {
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8 * Scale, 8 * Scale));
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(4 * Scale, 3 * Scale));
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8 * Scale, 4 * Scale));
-    ImGui::SetNextWindowPos(ImVec2(0, 0), ImGuiCond_Once);
-    ImGui::Begin("CreateMapGUI", nullptr,
-        ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoSavedSettings);
-    ImGui::SetWindowFontScale(Scale);
+    engine::DebugGui::BeginPanel("CreateMapGUI", Scale);
 
     // The brushes as a selection grid of two columns.
     const float cell = ImGui::CalcTextSize("SpawnPoint").x + 8 * Scale;
@@ -598,8 +592,7 @@ void CreateMapGUI::DrawPanel(engine::DebugGui& gui)
     ImGui::PopTextWrapPos();
 
     const float width = ImGui::GetWindowWidth() * ImGui::GetIO().DisplayFramebufferScale.x;
-    ImGui::End();
-    ImGui::PopStyleVar(3);
+    engine::DebugGui::EndPanel();
 
     // Frame the map beside the panel as its width becomes known, until the user moves the
     // camera.

@@ -1,7 +1,6 @@
 #include "TestGUI.h"
 
 #include <SDL_scancode.h>
-#include <imgui.h>
 
 #include "Core/GameLogic.h"
 #include "GameEntry.h"
@@ -78,15 +77,8 @@ void TestGUI::DrawPanel(engine::DebugGui& gui)
 {
     if (!PanelShown()) return;
     const float scale = PanelScale();
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8 * scale, 8 * scale));
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(4 * scale, 3 * scale));
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8 * scale, 4 * scale));
-    ImGui::SetNextWindowPos(ImVec2(0, 0), ImGuiCond_Once);
-    ImGui::Begin("TestGUI", nullptr,
-        ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoSavedSettings);
-    ImGui::SetWindowFontScale(scale);
+    engine::DebugGui::BeginPanel("TestGUI", scale);
     for (const char* label : Buttons)
         if (gui.Button(label)) PressButton(label);
-    ImGui::End();
-    ImGui::PopStyleVar(3);
+    engine::DebugGui::EndPanel();
 }

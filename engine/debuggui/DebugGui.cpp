@@ -219,6 +219,23 @@ void DebugGui::Record(const char* label)
     m_NextRects[label] = Rect{min.x, min.y, max.x - min.x, max.y - min.y};
 }
 
+void DebugGui::BeginPanel(const char* name, float scale)
+{
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8 * scale, 8 * scale));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(4 * scale, 3 * scale));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8 * scale, 4 * scale));
+    ImGui::SetNextWindowPos(ImVec2(0, 0), ImGuiCond_Once);
+    ImGui::Begin(name, nullptr,
+        ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::SetWindowFontScale(scale);
+}
+
+void DebugGui::EndPanel()
+{
+    ImGui::End();
+    ImGui::PopStyleVar(3);
+}
+
 bool DebugGui::Button(const char* label)
 {
     bool pressed = ImGui::Button(label);

@@ -80,6 +80,10 @@ public:
     void AddInputCharacters(std::string_view utf8);
 
     // --- widgets (inside a frame) ---------------------------------------------------------
+    // A borderless, self-sizing tool window at the top-left corner with its spacing and font
+    // at scale; every BeginPanel is closed by one EndPanel.
+    static void BeginPanel(const char* name, float scale);
+    static void EndPanel();
     // The ImGui widget of that name; the rectangle it took is kept under its label.
     bool Button(const char* label);
     bool Selectable(const char* label, bool selected, Vec2 size = {0, 0});
