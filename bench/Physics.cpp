@@ -115,20 +115,17 @@ struct OurScene {
             go->SetActive(false);
             return go;
         };
-        for (const auto& m : layout.bullets) {
-            engine::GameObject* go = make(bullet, m.x, m.y);
-            go->AddComponent<engine::CircleCollider2D>()->SetRadius(BulletRadius);
-            go->AddComponent<EmptyHandler>();
-            go->SetActive(true);
-            bullets.push_back(&go->GetTransform());
-        }
-        for (const auto& m : layout.enemies) {
-            engine::GameObject* go = make(enemy, m.x, m.y);
-            go->AddComponent<engine::CircleCollider2D>()->SetRadius(EnemyRadius);
-            go->AddComponent<EmptyHandler>();
-            go->SetActive(true);
-            enemies.push_back(&go->GetTransform());
-        }
+        auto movers = [&](const auto& moves, int layer, float radius, std::vector<engine::Transform*>& out) {
+            for (const auto& m : moves) {
+                engine::GameObject* go = make(layer, m.x, m.y);
+                go->AddComponent<engine::CircleCollider2D>()->SetRadius(radius);
+                go->AddComponent<EmptyHandler>();
+                go->SetActive(true);
+                out.push_back(&go->GetTransform());
+            }
+        };
+        movers(layout.bullets, bullet, BulletRadius, bullets);
+        movers(layout.enemies, enemy, EnemyRadius, enemies);
         for (const auto& [x, y] : layout.walls) {
             engine::GameObject* go = make(wall, x, y);
             auto* box = go->AddComponent<engine::BoxCollider2D>();
