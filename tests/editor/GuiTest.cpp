@@ -27,17 +27,23 @@ namespace {
 
 constexpr float Dt = 1.0f / 60.0f;
 
-// Clicks a labelled widget of the last frame: hover, press, release, one frame each.
-void Click(engine::Scene& scene, engine::DebugGui& gui, std::string_view label, int button = 0)
+// Clicks a screen point: hover, press, release, one frame each.
+void ClickAt(engine::Scene& scene, engine::DebugGui& gui, engine::Vec2 at, int button = 0)
 {
-    engine::Vec2 at;
-    ASSERT_TRUE(gui.ItemCenter(label, at)) << label;
     gui.SetMousePosition(at);
     scene.Frame(Dt);
     gui.SetMouseButton(button, true);
     scene.Frame(Dt);
     gui.SetMouseButton(button, false);
     scene.Frame(Dt);
+}
+
+// Clicks a labelled widget of the last frame.
+void Click(engine::Scene& scene, engine::DebugGui& gui, std::string_view label, int button = 0)
+{
+    engine::Vec2 at;
+    ASSERT_TRUE(gui.ItemCenter(label, at)) << label;
+    ClickAt(scene, gui, at, button);
 }
 
 class EditorGuiTest : public editor::EditorFixture {
@@ -101,17 +107,9 @@ TEST_F(EditorGuiTest, RightButtonErasesAndShortcutsUndoAndRedo)
     scene.Frame(Dt);
     editor->SelectBrush(3);
     const engine::Vec3 at = camera->WorldToScreenPoint({6, 2, 0});
-    gui->SetMousePosition({at.x, at.y});
-    scene.Frame(Dt);
-    gui->SetMouseButton(0, true);
-    scene.Frame(Dt);
-    gui->SetMouseButton(0, false);
-    scene.Frame(Dt);
+    ClickAt(scene, *gui, {at.x, at.y});
     ASSERT_EQ(editor->MapData.Tiles.size(), 1u);
-    gui->SetMouseButton(1, true);
-    scene.Frame(Dt);
-    gui->SetMouseButton(1, false);
-    scene.Frame(Dt);
+    ClickAt(scene, *gui, {at.x, at.y}, 1);
     EXPECT_TRUE(editor->MapData.Tiles.empty());
 
     gui->PressKey(SDL_SCANCODE_Z, true, false);
@@ -136,12 +134,7 @@ TEST_F(EditorGuiTest, TypedNameSurvivesAPaintThatEndsTheTyping)
     // Pressing on the map both paints and takes the focus from the field.
     editor->SelectBrush(2);
     const engine::Vec3 at = camera->WorldToScreenPoint({9, 5, 0});
-    gui->SetMousePosition({at.x, at.y});
-    scene.Frame(Dt);
-    gui->SetMouseButton(0, true);
-    scene.Frame(Dt);
-    gui->SetMouseButton(0, false);
-    scene.Frame(Dt);
+    ClickAt(scene, *gui, {at.x, at.y});
     EXPECT_EQ(editor->MapData.Tiles.size(), 1u);
     EXPECT_EQ(editor->MapData.Name, "Map_2");
     // One undo step each.
