@@ -30,6 +30,19 @@ const char* KindName(int kind)
 // so that corner's cell is the later of the two boxes' first cells: the query's own first
 // cell (r.x0, r.y0), unless the item starts further on, which it can only do in the cell it
 // is met in.
+// Makes room at `at` among the first `count` results (the last falls off when they are full)
+// and returns the slot, or none when `at` lies beyond the room.
+template <class T>
+T* OpenSlot(std::span<T> results, int& count, int at)
+{
+    const int capacity = static_cast<int>(std::min<std::size_t>(results.size(), 1u << 30));
+    if (at >= capacity) return nullptr;
+    for (int k = std::min(count, capacity - 1); k > at; --k)
+        results[static_cast<std::size_t>(k)] = results[static_cast<std::size_t>(k - 1)];
+    if (count < capacity) ++count;
+    return &results[static_cast<std::size_t>(at)];
+}
+
 inline bool IsReportCell(const UniformGrid2D& grid, const CellRange& r, const Aabb2D& item, int cx, int cy)
 {
     return (cx == r.x0 || grid.CellX(item.minX) == cx) && (cy == r.y0 || grid.CellY(item.minY) == cy);
@@ -129,12 +142,10 @@ void PhysicsWorld2D::ColliderChanged(Collider2D& collider)
     const std::uint32_t proxy = collider.m_Proxy;
     Cold& c = m_Cold[proxy];
     c.isTrigger = collider.IsTrigger();
-    if (c.isStatic != collider.IsStatic()) {
-        c.isStatic = collider.IsStatic();
-        if (!c.isStatic) m_Unindexed.push_back(proxy);
-        m_StaticDirty = true;
-    }
-    if (c.isStatic) m_StaticDirty = true;
+    const bool wasStatic = c.isStatic;
+    c.isStatic = collider.IsStatic();
+    if (wasStatic && !c.isStatic) m_Unindexed.push_back(proxy);
+    if (wasStatic || c.isStatic) m_StaticDirty = true;
     c.local = collider.LocalShape();
     PlaceProxy(proxy);
 }
@@ -751,10 +762,10 @@ bool PhysicsWorld2D::Deliver(Collider2D& self, Collider2D& other, Kind kind)
             Log::Error(std::string(KindName(static_cast<int>(kind))) + " of " + object.Name() + " failed.");
         }
         // Deactivated, destroyed or disabled by that call: nothing more reaches it.
-        if (!object.ActiveInHierarchy() || object.IsDestroying()) break;
+        if (!object.ActiveInHierarchy() || object.IsDestroying()) return pairLive();
         if (!pairLive()) return false;
     }
-    return pairLive();
+    return true; // checked after the last call, or before the loop when nothing was called
 }
 
 void PhysicsWorld2D::DeliverExit(const Contact& c)
@@ -875,7 +886,6 @@ int PhysicsWorld2D::Cast(const Collider2D& caster, Vec2 direction, float distanc
     if (!area.IsFinite()) return 0;
     const GameObject* own = &caster.GetGameObject();
     int count = 0;
-    const int capacity = static_cast<int>(std::min<std::size_t>(results.size(), 1u << 30));
     VisitCandidates(area, filter.layerMask, [&](std::uint32_t q) {
         const Cold& c = m_Cold[q];
         if (c.object == own || (!filter.useTriggers && c.isTrigger)) return;
@@ -891,17 +901,14 @@ int PhysicsWorld2D::Cast(const Collider2D& caster, Vec2 direction, float distanc
             if (!before) break;
             --at;
         }
-        if (at >= capacity) return;
-        const int last = std::min(count, capacity - 1);
-        for (int k = last; k > at; --k) results[static_cast<std::size_t>(k)] = results[static_cast<std::size_t>(k - 1)];
-        RaycastHit2D& r = results[static_cast<std::size_t>(at)];
-        r.collider = Handle<Collider2D>(c.collider);
-        r.point = h.point;
-        r.normal = h.normal;
-        r.distance = h.distance;
-        r.fraction = distance > 0.0f ? h.distance / distance : 0.0f;
-        r.centroid = shape.center + dir * h.distance;
-        if (count < capacity) ++count;
+        RaycastHit2D* r = OpenSlot(results, count, at);
+        if (r == nullptr) return;
+        r->collider = Handle<Collider2D>(c.collider);
+        r->point = h.point;
+        r->normal = h.normal;
+        r->distance = h.distance;
+        r->fraction = distance > 0.0f ? h.distance / distance : 0.0f;
+        r->centroid = shape.center + dir * h.distance;
     });
     return count;
 }
@@ -924,17 +931,12 @@ Collider2D* PhysicsWorld2D::OverlapPoint(Vec2 point, std::uint32_t layerMask)
 int PhysicsWorld2D::OverlapPointAll(Vec2 point, std::uint32_t layerMask, std::span<Collider2D*> results)
 {
     int count = 0;
-    const int capacity = static_cast<int>(std::min<std::size_t>(results.size(), 1u << 30));
     VisitCandidates({point.x, point.y, point.x, point.y}, layerMask, [&](std::uint32_t q) {
         const Cold& c = m_Cold[q];
         if (!m_Hot[q].shape.Contains(point)) return;
         int at = count;
         while (at > 0 && c.id < results[static_cast<std::size_t>(at - 1)]->GetInstanceID()) --at;
-        if (at >= capacity) return;
-        const int last = std::min(count, capacity - 1);
-        for (int k = last; k > at; --k) results[static_cast<std::size_t>(k)] = results[static_cast<std::size_t>(k - 1)];
-        results[static_cast<std::size_t>(at)] = c.collider;
-        if (count < capacity) ++count;
+        if (Collider2D** slot = OpenSlot(results, count, at)) *slot = c.collider;
     });
     return count;
 }
