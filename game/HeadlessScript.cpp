@@ -79,13 +79,6 @@ bool ToDirection(std::string_view word, Core::Direction& out)
     return false;
 }
 
-bool IsFormName(std::string_view name)
-{
-    for (std::int32_t id = 1; id <= static_cast<std::int32_t>(UIFormId::ExhibitionForm); ++id)
-        if (ToString(static_cast<UIFormId>(id)) == name) return true;
-    return false;
-}
-
 bool ToCompare(std::string_view word, HeadlessScript::Compare& out)
 {
     using C = HeadlessScript::Compare;
@@ -115,7 +108,7 @@ std::string ParseCondition(std::string_view line, const std::vector<std::string_
     if (what == "form") {
         c.What = K::FormOpen;
         if (n != 3 || (w[first + 2] != "open" && w[first + 2] != "closed")) return "form takes: NAME open|closed";
-        if (!IsFormName(w[first + 1])) return "unknown form '" + std::string(w[first + 1]) + "'";
+        if (ToUIFormId(w[first + 1]) == UIFormId::None) return "unknown form '" + std::string(w[first + 1]) + "'";
         c.Name = std::string(w[first + 1]);
         c.Flag = w[first + 2] == "open";
         return {};

@@ -69,19 +69,26 @@ const char* OpName(HeadlessScript::Compare op)
 UIForm* OpenForm(const std::string& name)
 {
     UIManager* manager = GameEntry::UI();
-    if (manager == nullptr) return nullptr;
-    for (std::int32_t id = 1; id <= static_cast<std::int32_t>(UIFormId::ExhibitionForm); ++id) {
-        if (ToString(static_cast<UIFormId>(id)) != name) continue;
-        UIForm* form = nullptr;
-        return manager->TryGetUIForm(static_cast<UIFormId>(id), form) ? form : nullptr;
-    }
-    return nullptr;
+    const UIFormId id = ToUIFormId(name);
+    UIForm* form = nullptr;
+    return manager != nullptr && id != UIFormId::None && manager->TryGetUIForm(id, form) ? form : nullptr;
 }
 
 bool IsSelfOrBelow(const engine::GameObject* hit, const engine::GameObject& target)
 {
     for (const engine::Transform* t = hit != nullptr ? &hit->GetTransform() : nullptr; t != nullptr; t = t->Parent())
         if (&t->GetGameObject() == &target) return true;
+    return false;
+}
+
+// Whether a pointer at that screen point lands on the target (or within it), as a finger
+// would; else why not.
+bool Reaches(engine::UISystem& ui, engine::Vec2 at, const engine::GameObject& target, const std::string& path,
+             std::string& why)
+{
+    const engine::GameObject* hit = ui.Raycast(at);
+    if (IsSelfOrBelow(hit, target)) return true;
+    why = path + (hit != nullptr ? " is covered by " + hit->Name() : " does not take the pointer");
     return false;
 }
 
@@ -348,11 +355,7 @@ bool ScriptPlayer::Press(engine::Scene& scene, const Action& action, std::string
         return false;
     }
     const engine::Vec2 at = ui->WorldToScreen({(min.x + max.x) / 2.0f, (min.y + max.y) / 2.0f});
-    engine::GameObject* hit = ui->Raycast(at);
-    if (!IsSelfOrBelow(hit, *target)) {
-        why = action.Path + (hit != nullptr ? " is covered by " + hit->Name() : " does not take the pointer");
-        return false;
-    }
+    if (!Reaches(*ui, at, *target, action.Path, why)) return false;
     ui->PointerMove(engine::UISystem::MousePointerId, at);
     ui->PointerDown(engine::UISystem::MousePointerId, at);
     ui->PointerUp(engine::UISystem::MousePointerId, at);
@@ -374,11 +377,7 @@ bool ScriptPlayer::Slide(engine::Scene& scene, const Action& action, std::string
     engine::Vec2 min, max;
     WorldRect(*target, min, max);
     const engine::Vec2 at = ui->WorldToScreen({min.x + (max.x - min.x) * action.Value, (min.y + max.y) / 2.0f});
-    engine::GameObject* hit = ui->Raycast(at);
-    if (!IsSelfOrBelow(hit, *target)) {
-        why = action.Path + (hit != nullptr ? " is covered by " + hit->Name() : " does not take the pointer");
-        return false;
-    }
+    if (!Reaches(*ui, at, *target, action.Path, why)) return false;
     // Where a drag would leave it, to the exact value: a pointer position rounds.
     slider->SetValue(action.Value);
     return true;

@@ -15,3 +15,10 @@ std::string ToString(UIFormId id)
     }
     return std::to_string(static_cast<std::int32_t>(id));
 }
+
+UIFormId ToUIFormId(std::string_view name)
+{
+    for (std::int32_t id = 1; id <= static_cast<std::int32_t>(UIFormId::ExhibitionForm); ++id)
+        if (ToString(static_cast<UIFormId>(id)) == name) return static_cast<UIFormId>(id);
+    return UIFormId::None;
+}

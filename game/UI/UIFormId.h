@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 enum class UIFormId : std::int32_t {
     None = 0,
@@ -19,3 +20,6 @@ enum class UIFormId : std::int32_t {
 
 // The value's name ("PauseMenuForm"); the number as text for a value outside the list.
 std::string ToString(UIFormId id);
+
+// The form of that name ("PauseMenuForm"); None for any other text.
+UIFormId ToUIFormId(std::string_view name);
