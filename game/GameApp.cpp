@@ -13,10 +13,10 @@
 #include "GameScene.h"
 #include "HeadlessRunner.h"
 #include "HeadlessScript.h"
-#include "ScriptPlayer.h"
-#include "engine/core/Files.h"
 #include "Manager/CameraController.h"
+#include "ScriptPlayer.h"
 #include "TestGUI.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/debuggui/DebugGuiSystem.h"
@@ -103,6 +103,15 @@ struct GameWorld {
             if (ui != nullptr) camera->SetUIScale(ui->UIScale());
     }
 
+    // The session ends while the renderer that holds the UI's textures is still there.
+    ~GameWorld()
+    {
+        if (ui != nullptr) ui->ReleaseTextures();
+        GameEntry::OnExitGame();
+    }
+    GameWorld(const GameWorld&) = delete;
+    GameWorld& operator=(const GameWorld&) = delete;
+
     bool Start(const GameApp::Options& options)
     {
         scene.Frame(0.0f); // the entry's start-up: settings, catalogue, the main menu's demo
@@ -119,6 +128,7 @@ struct GameWorld {
                 return false;
             }
             script.emplace(std::move(parsed));
+            script->SetScreenshotCallback([this](const std::string& path) { capture->Request(path); });
         }
         if (!options.LevelPath.empty()) {
             std::optional<HeadlessRunner::LevelText> level = HeadlessRunner::ReadLevel(options.LevelPath, errors);
@@ -151,7 +161,6 @@ struct GameWorld {
     }
 
     std::optional<ScriptPlayer> script;
-
 };
 
 void SeedRandom(const GameApp::Options& options)
@@ -173,7 +182,6 @@ int RunOffscreen(const GameApp::Options& options)
     {
         GameWorld world(*renderer, nullptr, engine::AudioDeviceMode::Silent, options.Speed);
         if (!world.Start(options)) code = 1;
-        if (world.script) world.script->SetScreenshotCallback([&](const std::string& path) { world.capture->Request(path); });
         for (int i = 0; i < options.Frames && code == 0; ++i)
             if (!world.Frame(1.0f / 60.0f)) break;
         if (code == 0) code = world.ScriptCode();
@@ -181,8 +189,6 @@ int RunOffscreen(const GameApp::Options& options)
             engine::Log::Error("Cannot write the screenshot " + options.Screenshot + ".");
             code = 1;
         }
-        if (world.ui != nullptr) world.ui->ReleaseTextures();
-        GameEntry::OnExitGame();
     }
     GameEntry::Event().Update();
     return code;
@@ -204,7 +210,6 @@ int RunWindow(const GameApp::Options& options)
     {
         GameWorld world(*renderer, window->Native(), engine::AudioDeviceMode::Auto, options.Speed);
         if (!world.Start(options)) code = 1;
-        if (world.script) world.script->SetScreenshotCallback([&](const std::string& path) { world.capture->Request(path); });
         Uint64 last = SDL_GetPerformanceCounter();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         bool running = code == 0;
@@ -226,8 +231,6 @@ int RunWindow(const GameApp::Options& options)
             if (options.MaxFrames > 0 && frame + 1 >= options.MaxFrames) running = false;
         }
         if (code == 0) code = world.ScriptCode();
-        if (world.ui != nullptr) world.ui->ReleaseTextures();
-        GameEntry::OnExitGame();
     }
     GameEntry::Event().Update();
     renderer.reset();
