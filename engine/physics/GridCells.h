@@ -74,10 +74,6 @@ void AssignKeepingCapacity(std::vector<T>& v, std::size_t n, const std::type_ide
     v.assign(n, value);
 }
 
-} // namespace engine
-
-namespace engine {
-
 // Turns the counts of a grid's cells into running ends (start[c] becomes the end of cell c,
 // start[cells] the total, so filing walks each back to its cell's start) and sizes the
 // entries to the total, with room to spare so that a crowd growing a little does not
