@@ -16,7 +16,6 @@
 #include "Manager/CameraController.h"
 #include "ScriptPlayer.h"
 #include "TestGUI.h"
-#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/debuggui/DebugGuiSystem.h"
@@ -117,12 +116,7 @@ struct GameWorld {
         scene.Frame(0.0f); // the entry's start-up: settings, catalogue, the main menu's demo
         std::vector<std::string> errors;
         if (!options.ScriptPath.empty()) {
-            std::optional<std::string> text = engine::Files::ReadText(options.ScriptPath);
-            if (!text) {
-                engine::Log::Error(options.ScriptPath + ": cannot read the script");
-                return false;
-            }
-            HeadlessScript::ParseResult parsed = HeadlessScript::Parse(*text, options.ScriptPath);
+            HeadlessScript::ParseResult parsed = HeadlessScript::Load(options.ScriptPath, options.ScriptPath);
             if (!parsed.Ok()) {
                 for (const std::string& e : parsed.Errors) engine::Log::Error(e);
                 return false;

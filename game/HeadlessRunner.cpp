@@ -99,12 +99,7 @@ HeadlessRunner::Result HeadlessRunner::Run(const Options& options)
 
     HeadlessScript::ParseResult script;
     if (!options.ScriptPath.empty()) {
-        std::optional<std::string> text = engine::Files::ReadText(options.ScriptPath);
-        if (!text) {
-            result.Errors.push_back(options.ScriptPath + ": cannot read the script");
-            return result;
-        }
-        script = HeadlessScript::Parse(*text, std::filesystem::path(options.ScriptPath).filename().string());
+        script = HeadlessScript::Load(options.ScriptPath, std::filesystem::path(options.ScriptPath).filename().string());
         if (!script.Ok()) {
             result.Errors = script.Errors;
             return result;

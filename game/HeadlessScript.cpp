@@ -5,9 +5,11 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <regex>
 
 #include "UI/UIFormId.h"
+#include "engine/core/Files.h"
 
 namespace {
 
@@ -258,6 +260,16 @@ std::string ParseAction(std::string_view line, const std::vector<std::string_vie
 std::string HeadlessScript::Where(const ParseResult& script, const Action& action)
 {
     return script.Source + ":" + std::to_string(action.Line) + ": ";
+}
+
+HeadlessScript::ParseResult HeadlessScript::Load(const std::string& path, std::string_view sourceName)
+{
+    const std::optional<std::string> text = engine::Files::ReadText(path);
+    if (text) return Parse(*text, sourceName);
+    ParseResult unread;
+    unread.Source = std::string(sourceName);
+    unread.Errors.push_back(path + ": cannot read the script");
+    return unread;
 }
 
 HeadlessScript::ParseResult HeadlessScript::Parse(std::string_view text, std::string_view sourceName)

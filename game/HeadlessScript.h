@@ -99,6 +99,8 @@ public:
     static constexpr double DefaultGestureSeconds = 0.5;
 
     static ParseResult Parse(std::string_view text, std::string_view sourceName);
+    // The script in that file; a file that cannot be read is one error naming its path.
+    static ParseResult Load(const std::string& path, std::string_view sourceName);
     // "file:line: " for messages about an action.
     static std::string Where(const ParseResult& script, const Action& action);
 };
