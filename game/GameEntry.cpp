@@ -2,27 +2,26 @@
 
 #include "Constant/Game.h"
 #include "Constant/Layer.h"
+#include "Constant/Setting.h"
 #include "Core/GameLogic.h"
 #include "Core/LevelFile.h"
+#include "Manager/CameraController.h"
 #include "Manager/GameManager.h"
 #include "Manager/ObjectPool/ObjectPoolManager.h"
 #include "Manager/Setting/SettingManager.h"
-#include "engine/core/Log.h"
-#include "engine/core/Vec.h"
-#include "engine/resources/ResourceStore.h"
-#include "engine/scene/Scene.h"
-#include "engine/time/Time.h"
-
-#include "Manager/CameraController.h"
 #include "Manager/Sound/SoundExtension.h"
 #include "Manager/Sound/SoundManager.h"
 #include "Map.h"
-#include "Constant/Setting.h"
 #include "UI/BuildMenu.h"
 #include "UI/UIForm.h"
 #include "UI/UIFormId.h"
 #include "UI/UIGroupId.h"
 #include "UI/UIManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Vec.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
 
 REFRACT_REGISTER_COMPONENT(GameEntry)
 
@@ -80,7 +79,6 @@ void GameEntry::FillRegistry(engine::Scene& scene)
     r.Setting = scene.FindObjectOfType<::SettingManager>();
     r.Map = scene.FindObjectOfType<::Map>();
     r.BuildMenu = scene.FindObjectOfType<::BuildMenu>();
-    // BuildMenu, once it exists.
 }
 
 void GameEntry::Awake() { FillRegistry(GetScene()); }
