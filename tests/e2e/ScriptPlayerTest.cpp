@@ -2,11 +2,8 @@
 // press, tap, drag and pinch reach, and what is refused.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "Core/GameLogic.h"
 #include "GameEntry.h"
@@ -15,14 +12,12 @@
 #include "HeadlessScript.h"
 #include "Manager/CameraController.h"
 #include "ScriptPlayer.h"
-#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
+#include "support/ScratchDataDir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 class ScriptPlay : public ::testing::Test {
 protected:
@@ -30,12 +25,6 @@ protected:
 
     void SetUp() override
     {
-        m_OldDataPath = engine::Files::PersistentDataPath();
-        m_DataDir = fs::temp_directory_path() /
-                    ("refract_play_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_DataDir);
-        fs::create_directories(m_DataDir);
-        engine::Files::SetPersistentDataPath(m_DataDir.string());
         engine::Random::Shared().Seed(3);
         GameEntry::Event().Update();
         GameScene::Build(scene);
@@ -45,8 +34,6 @@ protected:
     {
         GameEntry::OnExitGame();
         GameEntry::Event().Update();
-        engine::Files::SetPersistentDataPath(m_OldDataPath.string());
-        fs::remove_all(m_DataDir);
     }
 
     void EnterLevel(const std::string& path = "Config/Map/Map_1")
@@ -83,11 +70,11 @@ protected:
         return {s.x, s.y};
     }
 
-    engine::Scene scene;
-
 private:
-    fs::path m_DataDir;
-    fs::path m_OldDataPath;
+    ScratchDataDir m_Data{"refract_play"}; // outlives the scene
+
+protected:
+    engine::Scene scene;
 };
 
 } // namespace

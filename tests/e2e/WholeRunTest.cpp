@@ -9,10 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "HeadlessRunner.h"
-#include "engine/core/Files.h"
+#include "support/ScratchDataDir.h"
 
 namespace {
 
@@ -31,20 +29,6 @@ const fs::path s_Script = fs::path(REFRACT_TEST_DATA_DIR) / "e2e" / "whole_run.t
 // Runs with the settings in a folder of the test's own, empty at the start.
 class WholeRun : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_OldDataPath = engine::Files::PersistentDataPath();
-        dataDir = fs::temp_directory_path() /
-                  ("refract_e2e_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dataDir);
-        fs::create_directories(dataDir);
-        engine::Files::SetPersistentDataPath(dataDir.string());
-    }
-    void TearDown() override
-    {
-        engine::Files::SetPersistentDataPath(m_OldDataPath.string());
-        fs::remove_all(dataDir);
-    }
 
     static HeadlessRunner::Options Options(const std::string& script)
     {
@@ -57,15 +41,15 @@ protected:
 
     std::string WriteScript(const std::string& name, const std::string& text) const
     {
-        const fs::path path = dataDir / name;
+        const fs::path path = m_Data.Path() / name;
         std::ofstream(path, std::ios::binary) << text;
         return path.string();
     }
 
-    fs::path dataDir;
+    const fs::path& DataDir() const { return m_Data.Path(); }
 
 private:
-    fs::path m_OldDataPath;
+    ScratchDataDir m_Data{"refract_e2e"};
 };
 
 } // namespace
@@ -95,7 +79,7 @@ TEST_F(WholeRun, MenuLevelListLevelLostSummaryMenuAndAnotherLevel)
                                "\x0bMusicVolume\x04"
                                "0.65",
                                4 + 1 + 11 + 1 + 3 + 1 + 11 + 1 + 4);
-    EXPECT_EQ(ReadFile(dataDir / "Setting.txt"), expected);
+    EXPECT_EQ(ReadFile(DataDir() / "Setting.txt"), expected);
 }
 
 TEST_F(WholeRun, TheSameScriptAndSeedPlayTheSameSession)

@@ -22,6 +22,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "support/ScratchDataDir.h"
 
 namespace {
 
@@ -149,11 +150,6 @@ class TestGuiTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        namespace fs = std::filesystem;
-        m_OldData = engine::Files::PersistentDataPath();
-        m_Data = fs::temp_directory_path() / ("refract_testgui_" + std::to_string(::getpid()));
-        fs::create_directories(m_Data);
-        engine::Files::SetPersistentDataPath(m_Data);
         GameEntry::Event().Update();
 
         gui = engine::DebugGui::CreateHeadless({1280, 720});
@@ -170,8 +166,6 @@ protected:
     {
         GameEntry::OnExitGame();
         GameEntry::Event().Update();
-        engine::Files::SetPersistentDataPath(m_OldData);
-        std::filesystem::remove_all(m_Data);
     }
     void Show()
     {
@@ -179,14 +173,14 @@ protected:
         scene.Frame(Dt);
     }
 
+private:
+    ScratchDataDir m_Data{"refract_testgui"}; // outlives the scene
+
+protected:
     std::unique_ptr<engine::DebugGui> gui;
     engine::Scene scene;
     UIManager* manager = nullptr;
     TestGUI* panel = nullptr;
-
-private:
-    std::filesystem::path m_Data;
-    std::filesystem::path m_OldData;
 };
 
 TEST_F(TestGuiTest, HiddenUntilF1AndDrawnOnlyWhileALevelRuns)

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "Core/GameLogic.h"
 #include "Core/TileExtension.h"
@@ -42,6 +41,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "support/ScratchDataDir.h"
 
 namespace forms {
 
@@ -62,13 +62,6 @@ protected:
     // With a renderer the scene draws into it (world, then UI) every frame.
     void Build(engine::Vec2 screen, engine::Renderer* renderer = nullptr)
     {
-        namespace fs = std::filesystem;
-        m_OldDataPath = engine::Files::PersistentDataPath();
-        dataDir = fs::temp_directory_path() /
-                  ("refract_forms_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dataDir);
-        fs::create_directories(dataDir);
-        engine::Files::SetPersistentDataPath(dataDir.string());
         engine::Random::Shared().Seed(11);
         GameEntry::Event().Update();
 
@@ -83,7 +76,7 @@ protected:
         fingers = std::make_unique<engine::FakeFingerSource>(*input);
 
         scene.CreateGameObject("GameManager")->AddComponent<GameManager>();
-        std::string rootText = ReadFile(fs::path(REFRACT_TEST_DATA_DIR) / "forms/UIRoot.json");
+        std::string rootText = ReadFile(std::filesystem::path(REFRACT_TEST_DATA_DIR) / "forms/UIRoot.json");
         m_UIRoot = engine::Template::Parse("UIRoot", rootText);
         manager = scene.Instantiate(*m_UIRoot)->GetComponent<UIManager>();
         engine::GameObject* pools = scene.CreateGameObject("ObjectPool");
@@ -103,8 +96,6 @@ protected:
         GameEntry::OnExitGame();
         GameEntry::Event().Update();
         scene.GetTime().SetTimeScale(1.0f);
-        engine::Files::SetPersistentDataPath(m_OldDataPath.string());
-        std::filesystem::remove_all(dataDir);
     }
 
     void Frames(int count, float seconds = Frame)
@@ -177,17 +168,19 @@ protected:
         return {screen.x, screen.y};
     }
 
+private:
+    ScratchDataDir m_Data{"refract_forms"}; // outlives the scene
+
+protected:
     engine::Scene scene;
     engine::UISystem* ui = nullptr;
     engine::InputSystem* input = nullptr;
     std::unique_ptr<engine::FakeFingerSource> fingers;
     UIManager* manager = nullptr;
     SettingManager* setting = nullptr;
-    std::filesystem::path dataDir;
 
 private:
     std::shared_ptr<engine::Template> m_UIRoot;
-    std::filesystem::path m_OldDataPath;
 };
 
 } // namespace forms

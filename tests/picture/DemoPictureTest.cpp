@@ -18,13 +18,13 @@
 #include "Map.h"
 #include "TileSprite.h"
 #include "UI/UIManager.h"
-#include "engine/core/Files.h"
 #include "engine/core/Random.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Surface.h"
 #include "engine/scene/Scene.h"
+#include "support/ScratchDataDir.h"
 
 using engine::Pixel;
 using engine::Vec2;
@@ -47,10 +47,6 @@ protected:
 
     void SetUp() override
     {
-        m_OldData = engine::Files::PersistentDataPath();
-        m_Data = std::filesystem::temp_directory_path() / ("refract_demo_picture_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_Data);
-        engine::Files::SetPersistentDataPath(m_Data);
         engine::Random::Shared().Seed(3);
         renderer = engine::Renderer::Offscreen(Width, Height);
         ASSERT_NE(renderer, nullptr);
@@ -72,8 +68,6 @@ protected:
         GameEntry::OnExitGame();
         scene.reset();
         GameEntry::Event().Update();
-        engine::Files::SetPersistentDataPath(m_OldData);
-        std::filesystem::remove_all(m_Data);
     }
 
     Vec2 Screen(Vec2 world) const
@@ -92,13 +86,13 @@ protected:
         return s.x >= 8 && s.y >= 8 && s.x < Width - 8 && s.y < Height - 8;
     }
 
+private:
+    ScratchDataDir m_Data{"refract_demo_picture"}; // outlives the scene
+
+protected:
     std::unique_ptr<engine::Renderer> renderer;
     std::unique_ptr<engine::Scene> scene;
     engine::SurfacePtr shot;
-
-private:
-    std::filesystem::path m_Data;
-    std::filesystem::path m_OldData;
 };
 
 } // namespace
