@@ -52,16 +52,51 @@ std::vector<Pair> BruteForcePairs(const std::vector<Collider2D*>& colliders)
     return pairs;
 }
 
+// The colliders of a test and all that they hear.
+struct Crowd {
+    std::vector<Event> heard;
+    std::vector<Collider2D*> colliders;
+    std::vector<Collider2D*> movers;
+
+    // Tallies what the collider hears and activates its object, now that it is in place.
+    void Join(Collider2D& collider)
+    {
+        GameObject& go = collider.GetGameObject();
+        auto* tally = go.AddComponent<Tally>();
+        tally->out = &heard;
+        tally->self = collider.GetInstanceID();
+        colliders.push_back(&collider);
+        if (!collider.IsStatic()) movers.push_back(&collider);
+        go.SetActive(true);
+    }
+    // The pairs that began to touch, each once: lower id first, in the order heard.
+    std::vector<Pair> Entered() const
+    {
+        std::vector<Pair> entered;
+        for (const Event& e : heard)
+            if (e.kind == 'E' && e.self < e.other) entered.emplace_back(e.self, e.other);
+        return entered;
+    }
+};
+
+// An inactive object on that layer, to be given its collider and joined.
+GameObject* Inactive(Scene& scene, Vec3 at, int layer)
+{
+    GameObject* go = scene.CreateGameObject("o");
+    go->SetActive(false);
+    go->SetLayer(layer);
+    go->GetTransform().SetPosition(at);
+    return go;
+}
 
 // Steps the world a few times, moving the movers a little in between, and expects exactly
 // the brute-force pairs each step: exits first, then enters and stays, by instance ids.
-void ExpectStepsMatchBruteForce(PhysicsWorld2D& world, Scene& scene, const std::vector<Collider2D*>& colliders,
-                                const std::vector<Collider2D*>& movers, std::vector<Event>& heard, Random& random,
-                                std::size_t densePairs)
+void ExpectStepsMatchBruteForce(PhysicsWorld2D& world, Scene& scene, Crowd& crowd, Random& random, std::size_t densePairs)
 {
+    std::vector<Event>& heard = crowd.heard;
     std::vector<Pair> before;
     for (int step = 0; step < 5; ++step) {
-        const std::vector<Pair> now = BruteForcePairs(colliders);
+        const std::vector<Pair> now = BruteForcePairs(crowd.colliders);
         ASSERT_GT(now.size(), densePairs) << "the crowd should be dense enough for the bulk paths";
         std::vector<Event> expected;
         for (const Pair& p : before)
@@ -86,7 +121,7 @@ void ExpectStepsMatchBruteForce(PhysicsWorld2D& world, Scene& scene, const std::
         EXPECT_EQ(world.ContactCount(), now.size());
 
         before = now;
-        for (Collider2D* c : movers) {
+        for (Collider2D* c : crowd.movers) {
             const Vec3 at = c->GetTransform().Position();
             c->GetTransform().SetPosition({at.x + random.Range(-0.4f, 0.4f), at.y + random.Range(-0.4f, 0.4f), 0});
         }
@@ -103,46 +138,32 @@ TEST_F(PhysicsTest, CrowdsHearEveryPairInOrderOfInstanceIds)
     PhysicsSettings::IgnoreLayerCollision(enemyLayer, wallLayer);
 
     Random random(7);
-    std::vector<Event> heard;
-    std::vector<Collider2D*> colliders;
-    std::vector<Collider2D*> movers;
-    const auto add = [&](Collider2D* collider, int layer) {
-        GameObject& go = collider->GetGameObject();
-        go.SetLayer(layer);
-        auto* tally = go.AddComponent<Tally>();
-        tally->out = &heard;
-        tally->self = collider->GetInstanceID();
-        colliders.push_back(collider);
-        if (!collider->IsStatic()) movers.push_back(collider);
-        go.SetActive(true);
-    };
-    const auto object = [&](float side) {
-        GameObject* go = scene.CreateGameObject("o");
-        go->SetActive(false);
-        go->GetTransform().SetPosition({random.Range(0, side), random.Range(0, side), 0});
-        return go;
+    Crowd crowd;
+    const auto object = [&](int layer) {
+        const float x = random.Range(0, 24);
+        return Inactive(scene, {x, random.Range(0, 24), 0}, layer);
     };
     // Created interleaved, so ids do not follow layers or places.
     for (int i = 0; i < 1200; ++i) {
-        auto* bullet = object(24)->AddComponent<CircleCollider2D>();
+        auto* bullet = object(bulletLayer)->AddComponent<CircleCollider2D>();
         bullet->SetRadius(0.25f);
-        add(bullet, bulletLayer);
+        crowd.Join(*bullet);
         if (i % 15 == 0) {
-            auto* enemy = object(24)->AddComponent<CircleCollider2D>();
+            auto* enemy = object(enemyLayer)->AddComponent<CircleCollider2D>();
             enemy->SetRadius(0.6f);
-            add(enemy, enemyLayer);
+            crowd.Join(*enemy);
         }
         if (i % 20 == 0) {
-            GameObject* go = object(24);
+            GameObject* go = object(wallLayer);
             go->GetTransform().SetRotation(random.Range(0, 90));
             auto* wall = go->AddComponent<BoxCollider2D>();
             wall->SetSize({1.0f, 0.5f});
             wall->SetStatic(true);
-            add(wall, wallLayer);
+            crowd.Join(*wall);
         }
     }
 
-    ExpectStepsMatchBruteForce(world, scene, colliders, movers, heard, random, 1000);
+    ExpectStepsMatchBruteForce(world, scene, crowd, random, 1000);
 }
 
 TEST_F(PhysicsTest, CrowdsOfMixedSizesAndShapesPairExactly)
@@ -152,14 +173,10 @@ TEST_F(PhysicsTest, CrowdsOfMixedSizesAndShapesPairExactly)
     // the other way, and the two must agree with the brute force between them too.
     const int layers[] = {Layers::NameToLayer("Bullet"), Layers::NameToLayer("Enemy"), Layers::Default};
     Random random(23);
-    std::vector<Event> heard;
-    std::vector<Collider2D*> colliders;
-    std::vector<Collider2D*> movers;
+    Crowd crowd;
     for (int i = 0; i < 1500; ++i) {
-        GameObject* go = scene.CreateGameObject("o");
-        go->SetActive(false);
-        go->SetLayer(layers[i % 3]);
-        go->GetTransform().SetPosition({random.Range(0, 20), random.Range(0, 20), 0});
+        const float x = random.Range(0, 20);
+        GameObject* go = Inactive(scene, {x, random.Range(0, 20), 0}, layers[i % 3]);
         go->GetTransform().SetRotation(random.Range(0, 360));
         // Mostly small, a few large; one in ten never moves.
         const float size = i % 17 == 0 ? random.Range(0.6f, 2.5f) : random.Range(0.05f, 0.45f);
@@ -174,48 +191,31 @@ TEST_F(PhysicsTest, CrowdsOfMixedSizesAndShapesPairExactly)
             collider = circle;
         }
         collider->SetStatic(i % 10 == 0);
-        auto* tally = go->AddComponent<Tally>();
-        tally->out = &heard;
-        tally->self = collider->GetInstanceID();
-        colliders.push_back(collider);
-        if (!collider->IsStatic()) movers.push_back(collider);
-        go->SetActive(true);
+        crowd.Join(*collider);
     }
     PhysicsSettings::IgnoreLayerCollision(layers[0], layers[2]);
-    ExpectStepsMatchBruteForce(world, scene, colliders, movers, heard, random, 1000);
+    ExpectStepsMatchBruteForce(world, scene, crowd, random, 1000);
 }
 
 TEST_F(PhysicsTest, CrowdsSpreadOverHugeDistancesStillPairUp)
 {
     // Chains of touching circles far apart, and a few stacked where the crowd's extent
     // overflows a float: the bulk paths still find exactly the overlapping pairs.
-    std::vector<Event> heard;
-    std::vector<Collider2D*> colliders;
+    Crowd crowd;
     const auto add = [&](float x) {
-        GameObject* go = scene.CreateGameObject("o");
-        go->SetActive(false);
-        go->SetLayer(Layers::NameToLayer("Bullet"));
-        go->GetTransform().SetPosition({x, 0, 0});
-        auto* c = go->AddComponent<CircleCollider2D>();
+        auto* c = Inactive(scene, {x, 0, 0}, Layers::NameToLayer("Bullet"))->AddComponent<CircleCollider2D>();
         c->SetRadius(0.25f);
-        auto* tally = go->AddComponent<Tally>();
-        tally->out = &heard;
-        tally->self = c->GetInstanceID();
-        colliders.push_back(c);
-        go->SetActive(true);
+        crowd.Join(*c);
     };
     for (int i = 0; i < 340; ++i)
         for (const float spot : {0.0f, 1e4f, -3e5f}) add(spot + 0.3f * static_cast<float>(i));
     for (int i = 0; i < 4; ++i)
         for (const float spot : {2e7f, -3e38f, 3e38f}) add(spot);
 
-    const std::vector<Pair> expected = BruteForcePairs(colliders);
+    const std::vector<Pair> expected = BruteForcePairs(crowd.colliders);
     ASSERT_GT(expected.size(), 1000u);
     world.FixedStep(scene);
-    std::vector<Pair> entered;
-    for (const Event& e : heard)
-        if (e.kind == 'E' && e.self < e.other) entered.emplace_back(e.self, e.other);
-    EXPECT_EQ(entered, expected);
+    EXPECT_EQ(crowd.Entered(), expected);
 }
 
 TEST_F(PhysicsTest, BulletsAroundAndFarFromATightGroupOfEnemiesPairExactly)
@@ -225,30 +225,18 @@ TEST_F(PhysicsTest, BulletsAroundAndFarFromATightGroupOfEnemiesPairExactly)
     const int bulletLayer = Layers::NameToLayer("Bullet");
     const int enemyLayer = Layers::NameToLayer("Enemy");
     Random random(11);
-    std::vector<Event> heard;
-    std::vector<Collider2D*> colliders;
+    Crowd crowd;
     const auto add = [&](Vec3 at, float radius, int layer) {
-        GameObject* go = scene.CreateGameObject("o");
-        go->SetActive(false);
-        go->SetLayer(layer);
-        go->GetTransform().SetPosition(at);
-        auto* c = go->AddComponent<CircleCollider2D>();
+        auto* c = Inactive(scene, at, layer)->AddComponent<CircleCollider2D>();
         c->SetRadius(radius);
-        auto* tally = go->AddComponent<Tally>();
-        tally->out = &heard;
-        tally->self = c->GetInstanceID();
-        colliders.push_back(c);
-        go->SetActive(true);
+        crowd.Join(*c);
     };
     for (int i = 0; i < 60; ++i) add({random.Range(10.0f, 14.0f), random.Range(20.0f, 23.0f), 0}, 0.5f, enemyLayer);
     for (int i = 0; i < 1500; ++i) add({random.Range(7.0f, 17.0f), random.Range(17.0f, 26.0f), 0}, 0.2f, bulletLayer);
     for (int i = 0; i < 40; ++i) add({random.Range(-400.0f, 400.0f), random.Range(-300.0f, 300.0f), 0}, 0.2f, bulletLayer);
 
-    const std::vector<Pair> expected = BruteForcePairs(colliders);
+    const std::vector<Pair> expected = BruteForcePairs(crowd.colliders);
     ASSERT_GT(expected.size(), 500u);
     world.FixedStep(scene);
-    std::vector<Pair> entered;
-    for (const Event& e : heard)
-        if (e.kind == 'E' && e.self < e.other) entered.emplace_back(e.self, e.other);
-    EXPECT_EQ(entered, expected);
+    EXPECT_EQ(crowd.Entered(), expected);
 }
