@@ -65,6 +65,11 @@ Map* GameEntry::Map() { return Services().Map.Get(); }
 CameraController* GameEntry::Camera() { return Services().Camera.Get(); }
 UIManager* GameEntry::UI() { return Services().UI.Get(); }
 SoundManager* GameEntry::Sound() { return Services().Sound.Get(); }
+SoundManager* GameEntry::Sound(engine::Scene& scene)
+{
+    if (::SoundManager* sound = Sound()) return sound;
+    return scene.FindObjectOfType<::SoundManager>();
+}
 BuildMenu* GameEntry::BuildMenu() { return Services().BuildMenu.Get(); }
 
 void GameEntry::FillRegistry(engine::Scene& scene)

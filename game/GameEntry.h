@@ -49,6 +49,9 @@ public:
     static ::CameraController* Camera();
     static ::UIManager* UI();
     static ::SoundManager* Sound();
+    // The registry's sound manager or, for a scene run without the entry (a tool, a test),
+    // the scene's own.
+    static ::SoundManager* Sound(engine::Scene& scene);
     static ::BuildMenu* BuildMenu();
 
     static Core::Tilemap* Tilemap() { return s_Tilemap; }

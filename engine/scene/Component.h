@@ -16,10 +16,8 @@
 #pragma once
 
 #include <cstdint>
-#include <type_traits>
-
-#include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/scene/Fields.h"
 #include "engine/scene/Object.h"

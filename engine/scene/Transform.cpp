@@ -73,7 +73,7 @@ const Affine2& Transform::WorldMatrix() const
     if (m_Dirty) {
         // Most changes move an object without turning it (or turn it and not its children):
         // the turn's cosine and sine are kept for the rotation they were taken of. Compared
-        // bit for bit, so -0 keeps its own signs and a NaN is always taken afresh.
+        // bit for bit, so -0 keeps its own signs; a NaN gives NaNs whichever way.
         const auto bits = std::bit_cast<std::uint32_t>(m_LocalRotation);
         if (bits != m_TurnOf) {
             const float r = m_LocalRotation * kDegToRad;

@@ -1,10 +1,9 @@
 #include "UI/Component/CommonButton.h"
-#include "GameEntry.h"
 
 #include <algorithm>
 
+#include "GameEntry.h"
 #include "Manager/Sound/SoundExtension.h"
-#include "Manager/Sound/SoundManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/PointerEventData.h"
 #include "engine/scene/Scene.h"
@@ -22,10 +21,7 @@ void CommonButton::Awake()
 
 void CommonButton::PlayClickSound()
 {
-    // The registry's sound manager; a scene without the entry (a tool, a test) has its own.
-    SoundManager* sound = GameEntry::Sound();
-    if (sound == nullptr) sound = GetScene().FindObjectOfType<SoundManager>();
-    if (sound != nullptr) SoundExtension::PlayClickSound(*sound);
+    if (SoundManager* sound = GameEntry::Sound(GetScene())) SoundExtension::PlayClickSound(*sound);
 }
 
 void CommonButton::OnPointerEnter(engine::PointerEventData&)

@@ -65,9 +65,7 @@ void PauseMenuForm::OnMusicValueChanged(float value) { ApplyVolume(SoundGroupTyp
 
 void PauseMenuForm::ApplyVolume(SoundGroupType group, std::string_view key, float value)
 {
-    SoundManager* sound = GameEntry::Sound();
-    if (sound == nullptr) sound = GetScene().FindObjectOfType<SoundManager>();
-    if (sound != nullptr) {
+    if (SoundManager* sound = GameEntry::Sound(GetScene())) {
         try {
             SoundExtension::SetSoundGroupVolume(*sound, group, value);
         } catch (const std::out_of_range&) {
