@@ -50,8 +50,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    // A collider only reports; behaviours on its object listen. Final, so the world can pass
-    // over the collider itself when it delivers.
+    // A collider only reports; behaviours on its object listen. Final and noted idle, so the
+    // world passes over every collider when it delivers.
     void OnTriggerEnter2D(Collider2D&) final {}
     void OnTriggerStay2D(Collider2D&) final {}
     void OnTriggerExit2D(Collider2D&) final {}
@@ -60,7 +60,7 @@ public:
     PhysicsWorld2D* World() const { return m_World; }
 
 protected:
-    Collider2D() = default;
+    Collider2D() { NoteIdle(PhaseTriggerEnter | PhaseTriggerStay | PhaseTriggerExit); }
     // Subclasses call this when a field that changes the shape changes.
     void ShapeChanged();
 

@@ -749,7 +749,7 @@ bool PhysicsWorld2D::Deliver(Collider2D& self, Collider2D& other, Kind kind)
     const auto& components = object.Components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
-        if (c == &self || c->Skips(phase) || c->IsDestroying() || !c->Enabled()) continue;
+        if (c->Skips(phase) || c->IsDestroying() || !c->Enabled()) continue;
         try {
             switch (kind) {
             case Kind::Enter: c->OnTriggerEnter2D(other); break;

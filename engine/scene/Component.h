@@ -66,7 +66,8 @@ public:
         PhaseTriggerExit = 32,
     };
     // Whether the component's class leaves that callback empty. AddComponent<T> and the class
-    // registry note it (NoteIdlePhases); a component attached any other way skips nothing.
+    // registry note it (NoteIdlePhases), and a base class whose empty callbacks are final may
+    // note its own (NoteIdle); a component attached any other way skips nothing else.
     bool Skips(Phase phase) const { return (m_Idle & phase) != 0; }
     template <class T>
     void NoteIdlePhases()
@@ -74,7 +75,7 @@ public:
         using Plain = void (Component::*)();
         using Trigger = void (Component::*)(Collider2D&);
         const auto idle = [](bool empty, Phase phase) { return empty ? static_cast<unsigned>(phase) : 0u; };
-        m_Idle = static_cast<std::uint8_t>(idle(std::is_same_v<decltype(&T::FixedUpdate), Plain>, PhaseFixedUpdate) |
+        m_Idle |= static_cast<std::uint8_t>(idle(std::is_same_v<decltype(&T::FixedUpdate), Plain>, PhaseFixedUpdate) |
                                            idle(std::is_same_v<decltype(&T::Update), Plain>, PhaseUpdate) |
                                            idle(std::is_same_v<decltype(&T::LateUpdate), Plain>, PhaseLateUpdate) |
                                            idle(std::is_same_v<decltype(&T::OnTriggerEnter2D), Trigger>, PhaseTriggerEnter) |
@@ -85,6 +86,8 @@ public:
 protected:
     Component() = default;
     explicit Component(bool isBehaviour) : m_IsBehaviour(isBehaviour) {}
+    // For a class that makes those callbacks final and empty, so no subclass can fill them.
+    void NoteIdle(unsigned phases) { m_Idle = static_cast<std::uint8_t>(m_Idle | phases); }
 
 public:
     virtual void Awake() {}
