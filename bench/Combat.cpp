@@ -28,7 +28,7 @@
 #include "Core/OvalTrack.h"
 #include "Core/SnakeTrack.h"
 #include "GameEntry.h"
-#include "GameScene.h"
+#include "Play/GameScene.h"
 #include "Manager/ObjectPool/ObjectPoolManager.h"
 #include "Manager/ObjectPool/PrefabPool.h"
 #include "Manager/ObjectPool/SpawnPool.h"

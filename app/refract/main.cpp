@@ -6,8 +6,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "GameApp.h"
-#include "HeadlessRunner.h"
+#include "Play/GameApp.h"
+#include "Play/HeadlessRunner.h"
 #include "engine/core/Files.h"
 
 namespace {

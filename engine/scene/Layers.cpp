@@ -7,9 +7,6 @@ std::array<std::string, Layers::Count>& Layers::Names()
     static std::array<std::string, Count> s_Names = [] {
         std::array<std::string, Count> names{};
         names[0] = "Default";
-        names[1] = "TransparentFX";
-        names[2] = "Ignore Raycast";
-        names[4] = "Water";
         names[5] = "UI";
         names[8] = "Bullet";
         names[9] = "Enemy";

@@ -24,7 +24,7 @@
 #include "EventArgs/DamageEventArgs.h"
 #include "EventArgs/EnemyDeadEventArgs.h"
 #include "GameEntry.h"
-#include "GameScene.h"
+#include "Play/GameScene.h"
 #include "Manager/ObjectPool/ObjectPoolManager.h"
 #include "Manager/ObjectPool/SpawnPool.h"
 #include "engine/core/Log.h"

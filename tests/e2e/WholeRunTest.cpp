@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "HeadlessRunner.h"
+#include "Play/HeadlessRunner.h"
 #include "support/ScratchDataDir.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "Core/GameLogic.h"
 #include "DebugOverlay.h"
 #include "GameEntry.h"
-#include "GameScene.h"
+#include "Play/GameScene.h"
 #include "TestGUI.h"
 #include "UI/UIForm.h"
 #include "UI/UIManager.h"

@@ -17,7 +17,7 @@
 #include "Core/GameLogic.h"
 #include "Core/TileExtension.h"
 #include "GameEntry.h"
-#include "GameScene.h"
+#include "Play/GameScene.h"
 #include "Manager/CameraController.h"
 #include "Manager/GameManager.h"
 #include "Manager/ObjectPool/ObjectPoolManager.h"

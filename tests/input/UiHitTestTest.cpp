@@ -5,7 +5,7 @@
 #include "UI/TouchInput.h"
 #include "engine/input/FakeFingerSource.h"
 #include "engine/input/InputSystem.h"
-#include "ui/UITestScene.h"
+#include "engine_ui/UITestScene.h"
 
 using engine::Vec2;
 

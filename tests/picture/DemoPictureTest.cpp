@@ -13,7 +13,7 @@
 #include "Core/PathFind.h"
 #include "Core/Tilemap.h"
 #include "GameEntry.h"
-#include "GameScene.h"
+#include "Play/GameScene.h"
 #include "Manager/CameraController.h"
 #include "Map.h"
 #include "TileSprite.h"

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "HeadlessRunner.h"
-#include "HeadlessScript.h"
+#include "Play/HeadlessRunner.h"
+#include "Play/HeadlessScript.h"
 #include "engine/core/Files.h"
 
 namespace {

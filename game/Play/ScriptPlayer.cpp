@@ -1,4 +1,4 @@
-#include "ScriptPlayer.h"
+#include "Play/ScriptPlayer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "HeadlessRunner.h"
+#include "Play/HeadlessRunner.h"
 
 #include <filesystem>
 
@@ -7,9 +7,9 @@
 #include "Core/Bullet.h"
 #include "Core/GameLogic.h"
 #include "GameEntry.h"
-#include "GameScene.h"
-#include "HeadlessScript.h"
-#include "ScriptPlayer.h"
+#include "Play/GameScene.h"
+#include "Play/HeadlessScript.h"
+#include "Play/ScriptPlayer.h"
 #include "UI/Component/CommonToggle.h"
 #include "engine/scene/GameObject.h"
 #include "Manager/ObjectPool/ObjectPoolManager.h"

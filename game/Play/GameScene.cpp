@@ -1,4 +1,4 @@
-#include "GameScene.h"
+#include "Play/GameScene.h"
 
 #include "GameEntry.h"
 #include "Manager/GameManager.h"

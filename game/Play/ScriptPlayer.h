@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessScript.h"
+#include "Play/HeadlessScript.h"
 #include "engine/core/Vec.h"
 
 namespace engine {

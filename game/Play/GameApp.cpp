@@ -1,4 +1,4 @@
-#include "GameApp.h"
+#include "Play/GameApp.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,11 +10,11 @@
 #include "Core/GameLogic.h"
 #include "DebugOverlay.h"
 #include "GameEntry.h"
-#include "GameScene.h"
-#include "HeadlessRunner.h"
-#include "HeadlessScript.h"
+#include "Play/GameScene.h"
+#include "Play/HeadlessRunner.h"
+#include "Play/HeadlessScript.h"
 #include "Manager/CameraController.h"
-#include "ScriptPlayer.h"
+#include "Play/ScriptPlayer.h"
 #include "TestGUI.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

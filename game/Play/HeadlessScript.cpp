@@ -1,4 +1,4 @@
-#include "HeadlessScript.h"
+#include "Play/HeadlessScript.h"
 
 #include <algorithm>
 #include <cctype>
