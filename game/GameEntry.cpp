@@ -141,9 +141,9 @@ void GameEntry::OnEnterMainMenu()
 bool GameEntry::OnEnterGame()
 {
     // Checked before the demo is torn down, so a broken level leaves the menu running.
-    Core::LevelParseResult check = Core::LevelFile::Parse(GameLogic::MapJson, GameLogic::MapName);
-    if (!check.IsLoadable()) {
-        for (const Core::LevelProblem& problem : check.Problems)
+    const Core::LevelParseResult parsed = Core::LevelFile::Parse(GameLogic::MapJson, GameLogic::MapName);
+    if (!parsed.IsLoadable()) {
+        for (const Core::LevelProblem& problem : parsed.Problems)
             if (problem.Severity == Core::LevelProblemSeverity::Error) engine::Log::Error(problem.Message);
         engine::Log::Error(GameLogic::MapName + ": the level was not loaded");
         return false;
@@ -154,7 +154,7 @@ bool GameEntry::OnEnterGame()
         ui->OpenUIForm(UIFormId::FloatingTextForm, UIGroupId::Normal);
         ui->OpenUIForm(UIFormId::InGameForm, UIGroupId::Normal);
     }
-    if (!GameLogic::Load().Ok()) return false;
+    if (!GameLogic::Load(parsed).Ok()) return false;
     BuildMapView();
     FrameCamera();
     GameLogic::EnterGame();

@@ -47,8 +47,12 @@ DeadHandler EnemyDeadHandler() { return DeadHandler::Bind<&GameLogic::OnEnemyDea
 
 GameLogic::LoadResult GameLogic::Load()
 {
+    return Load(Core::LevelFile::Parse(MapJson, MapName));
+}
+
+GameLogic::LoadResult GameLogic::Load(const Core::LevelParseResult& parsed)
+{
     LoadResult result;
-    Core::LevelParseResult parsed = Core::LevelFile::Parse(MapJson, MapName);
     for (const Core::LevelProblem& problem : parsed.Problems) {
         result.Problems.push_back(problem.Message);
         if (problem.Severity == Core::LevelProblemSeverity::Error) engine::Log::Error(problem.Message);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Core/Direction.h"
+#include "Core/LevelParseResult.h"
 #include "Core/PathFind.h"
 #include "Core/Tilemap.h"
 #include "Core/WaveSpawner.h"
@@ -72,7 +73,11 @@ public:
 
     static engine::Multicast<void()>& OnGameOver() { return s_OnGameOver; }
 
+    // Parses MapJson and loads it.
     static LoadResult Load();
+    // Loads a level already parsed from MapJson, so a caller that had to check it first does not
+    // read the text twice.
+    static LoadResult Load(const Core::LevelParseResult& parsed);
     static void EnterGame();
     static void Update(float dt);
     static void ExitGame();
