@@ -16,6 +16,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
 #include "support/ScratchDataDir.h"
+#include "support/ScreenPoint.h"
 
 namespace {
 
@@ -62,12 +63,6 @@ protected:
             scene.Frame(Frame);
         }
         return frames;
-    }
-
-    engine::Vec2 ScreenOf(engine::Vec3 world) const
-    {
-        const engine::Vec3 s = GameEntry::Camera()->WorldToScreenPoint(world);
-        return {s.x, s.y};
     }
 
 private:
@@ -174,19 +169,19 @@ TEST_F(ScriptPlay, ADragPansTheMapAndAPinchZoomsIt)
 {
     EnterLevel();
     const engine::Vec3 a{2, 2, 0}, b{12, 2, 0};
-    const engine::Vec2 before = ScreenOf(a);
-    const float spanBefore = ScreenOf(b).x - ScreenOf(a).x;
+    const engine::Vec2 before = ScreenOfWorld(a);
+    const float spanBefore = ScreenOfWorld(b).x - ScreenOfWorld(a).x;
 
     ScriptPlayer drag = Player("drag 640 400 540 400 0.4\n");
     Play(drag);
     EXPECT_EQ(drag.Applied(), 1);
-    const engine::Vec2 afterDrag = ScreenOf(a);
+    const engine::Vec2 afterDrag = ScreenOfWorld(a);
     EXPECT_LT(afterDrag.x, before.x - 20) << "the map follows the finger to the left";
-    EXPECT_NEAR(ScreenOf(b).x - ScreenOf(a).x, spanBefore, 0.5f) << "a drag does not zoom";
+    EXPECT_NEAR(ScreenOfWorld(b).x - ScreenOfWorld(a).x, spanBefore, 0.5f) << "a drag does not zoom";
 
     ScriptPlayer pinch = Player("pinch 640 360 2\n");
     Play(pinch);
-    EXPECT_GT(ScreenOf(b).x - ScreenOf(a).x, spanBefore * 1.05f) << "spread fingers zoom in";
+    EXPECT_GT(ScreenOfWorld(b).x - ScreenOfWorld(a).x, spanBefore * 1.05f) << "spread fingers zoom in";
 }
 
 TEST_F(ScriptPlay, ScreenshotsGoToTheWindowsCallbackAndAreSkippedWithoutOne)

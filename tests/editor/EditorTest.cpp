@@ -6,6 +6,7 @@
 #include "Core/TileExtension.h"
 #include "GameEntry.h"
 #include "engine/core/Log.h"
+#include "support/TileRecord.h"
 
 using Core::TileContentType;
 using Core::TileData;
@@ -15,16 +16,6 @@ using engine::LogLevel;
 namespace {
 
 enum Brush { Wall = 0, SpawnPoint = 1, Road = 2, Heart = 3 };
-
-TileData Record(int x, int y, TileContentType content, int building)
-{
-    TileData t;
-    t.X = x;
-    t.Y = y;
-    t.ContentType = content;
-    t.BuildingId = building;
-    return t;
-}
 
 class EditorTest : public editor::EditorFixture {};
 
@@ -47,7 +38,7 @@ TEST_F(EditorTest, RoadOnAnEmptyCellAddsOneRoadRecordWithoutBuilding)
     editor->SelectBrush(Road);
     EXPECT_TRUE(editor->PaintTile(3, 4));
     ASSERT_EQ(editor->MapData.Tiles.size(), 1u);
-    EXPECT_EQ(editor->MapData.Tiles[0], Record(3, 4, TileContentType::Road, -1));
+    EXPECT_EQ(editor->MapData.Tiles[0], TileRecord(3, 4, TileContentType::Road, -1));
     EXPECT_EQ(editor->Tilemap->Tile(3, 4)->ConentType(), TileContentType::Road);
     EXPECT_EQ(Buildings(), 0u);
     // The same brush again changes nothing and adds no second record.
@@ -64,9 +55,9 @@ TEST_F(EditorTest, BrushesSetContentAndBuildings)
     editor->SelectBrush(Wall);
     editor->PaintTile(9, 9);
     ASSERT_EQ(editor->MapData.Tiles.size(), 3u);
-    EXPECT_EQ(editor->MapData.Tiles[0], Record(0, 5, TileContentType::SpawnPoint, -1));
-    EXPECT_EQ(editor->MapData.Tiles[1], Record(18, 5, TileContentType::Destination, 1));
-    EXPECT_EQ(editor->MapData.Tiles[2], Record(9, 9, TileContentType::Empty, 2));
+    EXPECT_EQ(editor->MapData.Tiles[0], TileRecord(0, 5, TileContentType::SpawnPoint, -1));
+    EXPECT_EQ(editor->MapData.Tiles[1], TileRecord(18, 5, TileContentType::Destination, 1));
+    EXPECT_EQ(editor->MapData.Tiles[2], TileRecord(9, 9, TileContentType::Empty, 2));
     EXPECT_EQ(Buildings(), 2u);
     EXPECT_NE(editor->Tilemap->Tile(18, 5)->Building, nullptr);
     // Shown, not run.
@@ -128,7 +119,7 @@ TEST_F(EditorTest, ClearTilesEmptiesTheLevel)
 
 TEST_F(EditorTest, BuildingIdZeroIsSavedWithoutItAndReadsBackAsNone)
 {
-    TileData zero = Record(2, 3, TileContentType::Road, 0);
+    TileData zero = TileRecord(2, 3, TileContentType::Road, 0);
     editor->MapData.Tiles.push_back(zero);
     LogCapture log;
     editor->Rebuild();

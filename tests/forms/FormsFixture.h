@@ -42,6 +42,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "support/ScratchDataDir.h"
+#include "support/ScreenPoint.h"
 
 namespace forms {
 
@@ -161,12 +162,7 @@ protected:
         fingers->TouchUp(1, screen);
         Frames(1);
     }
-    engine::Vec2 TileScreen(int x, int y) const
-    {
-        const engine::Vec3 world = TileExtension::WorldPos(*GameEntry::Tilemap()->Tile(x, y));
-        const engine::Vec3 screen = GameEntry::Camera()->WorldToScreenPoint(world);
-        return {screen.x, screen.y};
-    }
+    engine::Vec2 TileScreen(int x, int y) const { return ScreenOfTile(x, y); }
 
 private:
     ScratchDataDir m_Data{"refract_forms"}; // outlives the scene

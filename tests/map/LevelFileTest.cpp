@@ -6,6 +6,7 @@
 #include "Core/LevelFile.h"
 #include "Core/LevelTool.h"
 #include "engine/core/Files.h"
+#include "support/TileRecord.h"
 
 using Core::LevelFile;
 using Core::LevelProblemSeverity;
@@ -20,16 +21,6 @@ const std::filesystem::path kData = std::filesystem::path(REFRACT_TEST_DATA_DIR)
 // Ids 1 (heart) and 2 (wall) exist; nothing else does.
 bool HasBuilding(std::int32_t id) { return id == 1 || id == 2; }
 
-TileData Record(int x, int y, TileContentType type, int building)
-{
-    TileData t;
-    t.X = x;
-    t.Y = y;
-    t.ContentType = type;
-    t.BuildingId = building;
-    return t;
-}
-
 MapData Example()
 {
     MapData map;
@@ -37,8 +28,8 @@ MapData Example()
     map.Width = 3;
     map.Name = "Map";
     map.InitialMana = 300;
-    map.Tiles = {Record(0, 0, TileContentType::SpawnPoint, -1), Record(1, 0, TileContentType::Road, -1),
-        Record(2, 0, TileContentType::Destination, 1)};
+    map.Tiles = {TileRecord(0, 0, TileContentType::SpawnPoint, -1), TileRecord(1, 0, TileContentType::Road, -1),
+        TileRecord(2, 0, TileContentType::Destination, 1)};
     return map;
 }
 
@@ -54,8 +45,8 @@ TEST(LevelFile, WritesTheExampleInTheFileLayoutAndReadsItBack)
 TEST(LevelFile, LeavesOutZeroValuesButAlwaysWritesXAndY)
 {
     MapData map;
-    map.Tiles.push_back(Record(0, 0, TileContentType::Empty, 0)); // id 0 is never written
-    TileData full = Record(4, 5, TileContentType::Road, 2);
+    map.Tiles.push_back(TileRecord(0, 0, TileContentType::Empty, 0)); // id 0 is never written
+    TileData full = TileRecord(4, 5, TileContentType::Road, 2);
     full.BuildingDestroyable = true;
     full.BuildingDirection = Core::Direction::UpLeft;
     map.Tiles.push_back(full);
@@ -73,7 +64,7 @@ TEST(LevelFile, RoundTripsEveryFieldAndUtf8Names)
     map.Name = "第一关";
     map.InitialMana = -5;
     for (int i = 0; i < 40; ++i) {
-        TileData t = Record(i % 19, i % 11, static_cast<TileContentType>(i % 4), i % 3 == 0 ? -1 : 1 + i % 2);
+        TileData t = TileRecord(i % 19, i % 11, static_cast<TileContentType>(i % 4), i % 3 == 0 ? -1 : 1 + i % 2);
         t.BuildingDestroyable = i % 2 == 0;
         t.BuildingDirection = static_cast<Core::Direction>(i % 9);
         map.Tiles.push_back(t);
@@ -90,8 +81,8 @@ TEST(LevelFile, ReaderFillsDefaultsAndIgnoresUnknownMembers)
         "a.json", HasBuilding);
     ASSERT_TRUE(result.IsLoadable());
     ASSERT_EQ(result.Map.Tiles.size(), 2u);
-    EXPECT_EQ(result.Map.Tiles[0], Record(1, 0, TileContentType::Empty, -1));
-    EXPECT_EQ(result.Map.Tiles[1], Record(0, 0, TileContentType::Destination, -1));
+    EXPECT_EQ(result.Map.Tiles[0], TileRecord(1, 0, TileContentType::Empty, -1));
+    EXPECT_EQ(result.Map.Tiles[1], TileRecord(0, 0, TileContentType::Destination, -1));
     EXPECT_EQ(result.Map.InitialMana, 0);
     EXPECT_EQ(result.Map.Name, "");
 }

@@ -4,6 +4,7 @@
 #include "EventArgs/EnemyDeadEventArgs.h"
 #include "Manager/EventPool/EventPool.h"
 #include "Manager/ReferencePool/ReferencePool.h"
+#include "support/MessageOf.h"
 
 #include <stdexcept>
 #include <string>
@@ -35,17 +36,6 @@ struct Counts {
     ReferencePoolInfo Damage = ReferencePool::GetInfo<DamageEventArgs>();
     ReferencePoolInfo Wrapper = ReferencePool::GetInfo<Pool::Event>();
 };
-
-template <class F>
-std::string MessageOf(F&& f)
-{
-    try {
-        f();
-    } catch (const std::invalid_argument& e) {
-        return e.what();
-    }
-    return "(nothing thrown)";
-}
 
 class EventPoolTest : public ::testing::Test {
 protected:

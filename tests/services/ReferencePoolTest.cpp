@@ -2,6 +2,7 @@
 
 #include "EventArgs/DamageEventArgs.h"
 #include "Manager/ReferencePool/ReferencePool.h"
+#include "support/MessageOf.h"
 
 #include <stdexcept>
 #include <string>
@@ -19,17 +20,6 @@ struct Record : IReference {
         ++Clears;
     }
 };
-
-template <class F>
-std::string MessageOf(F&& f)
-{
-    try {
-        f();
-    } catch (const std::invalid_argument& e) {
-        return e.what();
-    }
-    return "(nothing thrown)";
-}
 
 } // namespace
 
