@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 PRESET ?= release
 
-.PHONY: deps build run test asan bench fuzz clean
+.PHONY: deps build run test asan bench fuzz format tidy clean
 
 deps:
 	@scripts/install-deps
@@ -31,6 +31,15 @@ bench: build
 fuzz: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
+
+# Reformats every tracked C++ file in the house style (.clang-format).
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# The checks of .clang-tidy over the game and engine sources, against the debug build's commands.
+tidy: PRESET = debug
+tidy: build
+	git ls-files 'engine/*.cpp' 'game/*.cpp' 'app/*.cpp' | xargs clang-tidy -p build/debug --quiet
 
 clean:
 	rm -rf build
