@@ -8,6 +8,9 @@
 
 #include "engine/core/Log.h"
 
+// Sections: contexts (headless, window) · events and frames · input queries · scripted input
+// for tests · panels and widgets · item rectangles.
+
 namespace engine {
 
 namespace {

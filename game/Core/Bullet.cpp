@@ -26,6 +26,9 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 
+// Sections: templates and wall geometry · creating, showing and hiding · scale, track and colour ·
+// the fixed step and heading · hits (enemies, walls) · bounces and reflection.
+
 REFRACT_REGISTER_COMPONENT(Core::Bullet)
 
 namespace Core {

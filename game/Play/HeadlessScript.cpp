@@ -11,6 +11,9 @@
 #include "UI/UIFormId.h"
 #include "engine/core/Files.h"
 
+// Sections: words and numbers · directions and comparisons · conditions · actions · loading and
+// parsing a whole script.
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }

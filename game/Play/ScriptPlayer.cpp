@@ -23,6 +23,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 
+// Sections: number and comparison helpers · reaching controls (forms, hit tests, rectangles) ·
+// the frame loop (BeforeFrame, Run) · actions (apply, tap, gestures, press, slide) · conditions
+// (describe, check).
+
 namespace {
 
 using Verb = HeadlessScript::Verb;

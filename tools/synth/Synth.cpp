@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <fstream>
 
+// Sections: tuning and envelopes · instruments (pad, pluck, bass, lead, kick, hat) · phrases ·
+// effects (echo, normalise) · the click and the music · WAV output.
+
 namespace synth {
 
 namespace {
