@@ -1,10 +1,10 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Compat.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -74,7 +74,7 @@ const Affine2& Transform::WorldMatrix() const
         // Most changes move an object without turning it (or turn it and not its children):
         // the turn's cosine and sine are kept for the rotation they were taken of. Compared
         // bit for bit, so -0 keeps its own signs; a NaN gives NaNs whichever way.
-        const auto bits = std::bit_cast<std::uint32_t>(m_LocalRotation);
+        const auto bits = engine::BitCast<std::uint32_t>(m_LocalRotation);
         if (bits != m_TurnOf) {
             const float r = m_LocalRotation * kDegToRad;
             m_Cos = std::cos(r);

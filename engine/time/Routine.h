@@ -15,10 +15,11 @@
 // allocated once when the routine is made; waiting costs nothing per frame.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/core/Compat.h"
 
 namespace engine {
 
@@ -43,15 +44,15 @@ public:
         std::uint64_t frame = 0;
         RoutineScheduler* scheduler = nullptr;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(engine::coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        engine::coro::suspend_always initial_suspend() noexcept { return {}; }
+        engine::coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
 
         struct Awaiter {
             bool await_ready() const noexcept { return false; }
-            void await_suspend(std::coroutine_handle<>) const noexcept {}
+            void await_suspend(engine::coro::coroutine_handle<>) const noexcept {}
             void await_resume() const noexcept {}
         };
         Awaiter await_transform(WaitForSeconds w);
@@ -77,11 +78,11 @@ public:
         if (m_Handle) m_Handle.destroy();
     }
 
-    std::coroutine_handle<promise_type> Release() { return std::exchange(m_Handle, {}); }
+    engine::coro::coroutine_handle<promise_type> Release() { return std::exchange(m_Handle, {}); }
 
 private:
-    explicit Routine(std::coroutine_handle<promise_type> h) : m_Handle(h) {}
-    std::coroutine_handle<promise_type> m_Handle;
+    explicit Routine(engine::coro::coroutine_handle<promise_type> h) : m_Handle(h) {}
+    engine::coro::coroutine_handle<promise_type> m_Handle;
 };
 
 // Identifies a started routine, for StopRoutine. Zero is none.

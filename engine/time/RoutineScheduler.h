@@ -2,9 +2,9 @@
 // deterministically; a routine whose host is gone or inactive is ended, not resumed.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <vector>
+
 
 #include "engine/scene/Handle.h"
 #include "engine/time/Routine.h"
@@ -36,7 +36,7 @@ public:
     bool InEndOfFramePass() const { return m_InEndOfFramePass; }
 
 private:
-    using HandleType = std::coroutine_handle<Routine::promise_type>;
+    using HandleType = engine::coro::coroutine_handle<Routine::promise_type>;
     struct Entry {
         HandleType handle;
         Handle<Behaviour> host;

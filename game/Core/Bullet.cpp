@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Compat.h"
 #include "Constant/Game.h"
 #include "Constant/Layer.h"
 #include "Core/Enemy.h"
@@ -177,7 +177,7 @@ void Bullet::OnShow(std::unique_ptr<BulletData> data)
     m_WallCount = 0;
     m_LastSerialId = m_Data->SerialId;
     if (m_Data->Track != nullptr && !m_Data->Track->IsBound()) m_Data->Track->OnInit(*m_Data);
-    m_HeadingOf = std::bit_cast<std::uint64_t>(m_Data->Speed);
+    m_HeadingOf = engine::BitCast<std::uint64_t>(m_Data->Speed);
     m_Heading = Extension::ToDegree(m_Data->Speed);
     m_Trans->SetRotation(m_Heading);
     m_Trans->SetLocalScale({m_Data->Scale.x, m_Data->Scale.y, 0.0f});
@@ -261,7 +261,7 @@ void Bullet::FixedUpdate()
 float Bullet::Heading()
 {
     // A bullet flying straight keeps its speed for many steps: its heading is taken once.
-    const auto bits = std::bit_cast<std::uint64_t>(m_Data->Speed);
+    const auto bits = engine::BitCast<std::uint64_t>(m_Data->Speed);
     if (bits != m_HeadingOf) {
         m_HeadingOf = bits;
         m_Heading = Extension::ToDegree(m_Data->Speed);

@@ -1,9 +1,9 @@
 #include "Core/CorrectionTrack.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/Compat.h"
 #include "Core/Extension.h"
 
 namespace Core {
@@ -17,7 +17,7 @@ void CorrectionTrack::OnInit(const BulletData& bullet)
 void CorrectionTrack::OnUpdate(float dt)
 {
     Track::OnUpdate(dt);
-    if (std::bit_cast<std::uint32_t>(m_InitialDegree) != std::bit_cast<std::uint32_t>(m_SnappedFrom)) Snap();
+    if (engine::BitCast<std::uint32_t>(m_InitialDegree) != engine::BitCast<std::uint32_t>(m_SnappedFrom)) Snap();
 }
 
 void CorrectionTrack::Snap()

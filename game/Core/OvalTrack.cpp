@@ -1,10 +1,10 @@
 #include "Core/OvalTrack.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/Compat.h"
 #include "Core/Extension.h"
 
 namespace Core {
@@ -21,7 +21,7 @@ void OvalTrack::OnUpdate(float dt)
     float y = m_Sign * std::sqrt(std::max(0.0f, bSqr * (1.0f - x * x / aSqr)));
     // The tangent's heading plus the initial degree, turned as vectors: the initial degree's
     // unit vector changes only with the degree (a bounce), so a step takes no trigonometry.
-    const auto bits = std::bit_cast<std::uint32_t>(m_InitialDegree);
+    const auto bits = engine::BitCast<std::uint32_t>(m_InitialDegree);
     if (bits != m_TurnOf) {
         m_Turn = Extension::DegreeToVector2(m_InitialDegree);
         m_TurnOf = bits;

@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "UI/UIFormId.h"
+#include "engine/core/Compat.h"
 #include "engine/core/Files.h"
 
 // Sections: words and numbers · directions and comparisons · conditions · actions · loading and
@@ -48,7 +49,7 @@ bool ToInt(std::string_view word, std::int32_t& out)
 
 bool ToNumber(std::string_view word, double& out)
 {
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    auto [end, ec] = engine::FromChars(word.data(), word.data() + word.size(), out);
     return ec == std::errc{} && end == word.data() + word.size() && std::isfinite(out);
 }
 

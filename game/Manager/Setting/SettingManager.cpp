@@ -4,6 +4,7 @@
 #include "Manager/Setting/SettingReader.h"
 #include "Manager/Setting/SettingWriter.h"
 
+#include "engine/core/Compat.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
@@ -129,7 +130,7 @@ float SettingManager::GetFloat(std::string_view key) const
     std::string_view text = Trim(*value);
     if (text.size() > 1 && text.front() == '+' && text[1] != '-' && text[1] != '+') text.remove_prefix(1);
     float result = 0.0f;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
+    auto [end, error] = engine::FromChars(text.data(), text.data() + text.size(), result);
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         ThrowFormat(key, *value, "a decimal number");
     return result;
@@ -173,7 +174,7 @@ bool SettingManager::GetBool(std::string_view key) const
 std::string SettingManager::FormatFloat(float value)
 {
     char buffer[32];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    auto [end, error] = engine::ToChars(buffer, buffer + sizeof(buffer), value);
     (void)error;  // 32 characters hold every float
     return std::string(buffer, end);
 }
