@@ -1,8 +1,8 @@
 #include "CreateMapGUI.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
+#include <utility>
 
 #include <SDL_scancode.h>
 #include <imgui.h>
@@ -10,11 +10,9 @@
 #include "Constant/Game.h"
 #include "Core/Building/Building.h"
 #include "Core/Extension.h"
-#include "Core/LevelFile.h"
 #include "Core/TileExtension.h"
 #include "GameEntry.h"
 #include "Map.h"
-#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/debuggui/DebugGui.h"
 #include "engine/debuggui/DebugGuiSystem.h"
@@ -27,34 +25,10 @@ REFRACT_REGISTER_COMPONENT(CreateMapGUI)
 
 namespace {
 
-using Core::TileContentType;
 using Core::TileData;
 
 constexpr int MinPPU = 8;
 constexpr int MaxPPU = 256;
-
-// A name is quoted in messages with control characters made visible, so a hostile name
-// cannot forge log lines.
-std::string Printable(std::string_view text)
-{
-    std::string out;
-    for (char c : text) {
-        unsigned char u = static_cast<unsigned char>(c);
-        out += (u < 0x20 || u == 0x7f) ? '?' : c;
-    }
-    return out;
-}
-
-bool IsReservedDeviceName(std::string_view stem)
-{
-    std::string upper;
-    for (char c : stem) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (const char* name : {"CON", "PRN", "AUX", "NUL", "CLOCK$"})
-        if (upper == name) return true;
-    if (upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) && upper[3] >= '0' && upper[3] <= '9')
-        return true;
-    return false;
-}
 
 } // namespace
 
@@ -65,16 +39,9 @@ void CreateMapGUI::Awake()
     // The catalogue may already be loaded (a tool scene next to the game, or tests); loading
     // it twice would only report every id as a duplicate.
     if (Constant::Game::BuildingDataDic.Count() == 0) Constant::Game::LoadBuildingData();
-    MapData = Core::MapData{};
-    MapData.Height = NewHeight;
-    MapData.Width = NewWidth;
-    MapData.Name = "Map";
-    MapData.InitialMana = NewInitialMana;
     Map = GetScene().FindObjectOfType<::Map>();
     if (!Map) engine::Log::Error("The map editor found no map view in its scene; the level is edited unseen.");
-    Rebuild();
-    SyncFields();
-    FrameCamera();
+    Redraw(true);
 }
 
 void CreateMapGUI::OnEnable()
@@ -195,7 +162,7 @@ void CreateMapGUI::Rebuild()
 {
     ::Map* map = Map.Get();
     if (map != nullptr) map->ClearAll();
-    Temp(MapData);
+    Temp(MapData());
     if (map == nullptr) return;
     map->SetTilemap(*Tilemap);
     map->CreateGroundTile();
@@ -211,76 +178,37 @@ void CreateMapGUI::Rebuild()
     }
 }
 
-template <class Change>
-bool CreateMapGUI::Edit(Change&& change)
+bool CreateMapGUI::Show(EditorDocument::Outcome outcome)
 {
-    Core::MapData before = MapData;
-    change();
-    const bool changed = !(MapData == before);
-    if (changed) {
-        m_Undo.push_back(std::move(before));
-        if (m_Undo.size() > MaxUndo) m_Undo.erase(m_Undo.begin());
-        m_Redo.clear();
-    }
+    return Redraw(outcome != EditorDocument::Outcome::Refused) && outcome == EditorDocument::Outcome::Changed;
+}
+
+bool CreateMapGUI::Redraw(bool happened, bool frame)
+{
+    if (!happened) return false;
+    frame = frame || !Tilemap || Tilemap->Width() != MapData().Width || Tilemap->Height() != MapData().Height;
     Rebuild();
     SyncFields();
-    return changed;
+    if (frame) FrameCamera();
+    return true;
 }
 
 // --- brushes --------------------------------------------------------------------------------
 
 void CreateMapGUI::SelectBrush(std::int32_t index)
 {
-    if (index >= 0 && index < static_cast<std::int32_t>(Selections.size())) m_Select = index;
+    if (index >= 0 && index < static_cast<std::int32_t>(EditorDocument::Brushes.size())) m_Select = index;
 }
 
 bool CreateMapGUI::PaintTile(std::int32_t x, std::int32_t y)
 {
-    if (!Tilemap) return false;
-    const Core::Tile* tile = Tilemap->Tile(x, y);
-    if (tile == nullptr) return false;
-    // Wall and heart never stack on a building; that case leaves even the view alone.
-    const bool occupied = tile->Building != nullptr;
-    TileData* existing = MapData.GetTileData(x, y);
-    if ((m_Select == 0 || m_Select == 3) && occupied && existing != nullptr) return false;
-    return Edit([&] {
-        TileData* record = MapData.GetTileData(x, y);
-        if (record == nullptr) {
-            TileData fresh;
-            fresh.X = x;
-            fresh.Y = y;
-            MapData.Tiles.push_back(fresh);
-            record = &MapData.Tiles.back();
-        }
-        switch (m_Select) {
-        case 0:
-            if (!occupied) record->BuildingId = TileData::WallBuildingId;
-            break;
-        case 1:
-            record->ContentType = TileContentType::SpawnPoint;
-            break;
-        case 2:
-            record->ContentType = TileContentType::Road;
-            break;
-        case 3:
-            if (!occupied) {
-                record->ContentType = TileContentType::Destination;
-                record->BuildingId = HeartBuildingId;
-            }
-            break;
-        default:
-            break;
-        }
-    });
+    const Core::Tile* tile = Tilemap ? Tilemap->Tile(x, y) : nullptr;
+    return Show(m_Document.Paint(x, y, m_Select, tile != nullptr && tile->Building != nullptr));
 }
 
 bool CreateMapGUI::EraseTile(std::int32_t x, std::int32_t y)
 {
-    if (!Tilemap || Tilemap->Tile(x, y) == nullptr) return false;
-    const TileData* record = MapData.GetTileData(x, y);
-    if (record == nullptr) return false;
-    const auto index = record - MapData.Tiles.data();
-    return Edit([&] { MapData.Tiles.erase(MapData.Tiles.begin() + index); });
+    return Show(m_Document.Erase(x, y));
 }
 
 bool CreateMapGUI::PaintAt(engine::Vec3 world)
@@ -324,73 +252,42 @@ bool CreateMapGUI::PressButton(std::string_view label)
 
 void CreateMapGUI::SpawnWall()
 {
-    Edit([&] { Core::MapData::AddWalls(MapData); });
+    Show(m_Document.SpawnWall());
 }
 
 void CreateMapGUI::ClearTiles()
 {
-    Edit([&] { MapData.Tiles.clear(); });
+    Show(m_Document.ClearTiles());
 }
 
 void CreateMapGUI::SetName(std::string name)
 {
-    Edit([&] { MapData.Name = std::move(name); });
+    Show(m_Document.SetName(std::move(name)));
 }
 
 void CreateMapGUI::SetWidth(std::int32_t width)
 {
-    width = std::clamp(width, 1, Core::LevelFile::MaxSide);
-    const bool resized = width != MapData.Width;
-    Edit([&] {
-        MapData.Width = width;
-        std::erase_if(MapData.Tiles, [&](const TileData& t) { return t.X >= width; });
-    });
-    if (resized) FrameCamera();
+    Show(m_Document.SetWidth(width));
 }
 
 void CreateMapGUI::SetHeight(std::int32_t height)
 {
-    height = std::clamp(height, 1, Core::LevelFile::MaxSide);
-    const bool resized = height != MapData.Height;
-    Edit([&] {
-        MapData.Height = height;
-        std::erase_if(MapData.Tiles, [&](const TileData& t) { return t.Y >= height; });
-    });
-    if (resized) FrameCamera();
+    Show(m_Document.SetHeight(height));
 }
 
 void CreateMapGUI::SetInitialMana(std::int32_t mana)
 {
-    Edit([&] { MapData.InitialMana = mana; });
-}
-
-void CreateMapGUI::Restore(Core::MapData mapData)
-{
-    const bool resized = mapData.Width != MapData.Width || mapData.Height != MapData.Height;
-    MapData = std::move(mapData);
-    Rebuild();
-    SyncFields();
-    if (resized) FrameCamera();
+    Show(m_Document.SetInitialMana(mana));
 }
 
 bool CreateMapGUI::Undo()
 {
-    if (m_Undo.empty()) return false;
-    m_Redo.push_back(MapData);
-    Core::MapData previous = std::move(m_Undo.back());
-    m_Undo.pop_back();
-    Restore(std::move(previous));
-    return true;
+    return Redraw(m_Document.Undo());
 }
 
 bool CreateMapGUI::Redo()
 {
-    if (m_Redo.empty()) return false;
-    m_Undo.push_back(MapData);
-    Core::MapData next = std::move(m_Redo.back());
-    m_Redo.pop_back();
-    Restore(std::move(next));
-    return true;
+    return Redraw(m_Document.Redo());
 }
 
 void CreateMapGUI::SetPathVisible(bool visible)
@@ -409,111 +306,29 @@ void CreateMapGUI::SetPathVisible(bool visible)
 
 void CreateMapGUI::SyncFields()
 {
-    m_NameField = MapData.Name;
-    m_WidthField = MapData.Width;
-    m_HeightField = MapData.Height;
-    m_ManaField = MapData.InitialMana;
+    m_NameField = MapData().Name;
+    m_WidthField = MapData().Width;
+    m_HeightField = MapData().Height;
+    m_ManaField = MapData().InitialMana;
 }
 
 // --- files ----------------------------------------------------------------------------------
 
-std::optional<std::string> CreateMapGUI::UnsafeNameReason(std::string_view name)
-{
-    if (name.empty()) return "the name is empty";
-    if (name.size() > MaxNameLength) return "the name is longer than " + std::to_string(MaxNameLength) + " characters";
-    std::size_t dots = 0;
-    for (char c : name) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        const bool ascii = u < 0x80;
-        if (c == '.') ++dots;
-        else if (!(ascii && (std::isalnum(u) || c == '-' || c == '_')))
-            return "only letters, digits, '-', '_' and one '.' may be used";
-    }
-    if (dots > 1) return "more than one '.'";
-    if (name.front() == '.' || name.back() == '.') return "a '.' may not start or end the name";
-    const std::string_view stem = name.substr(0, name.find('.'));
-    if (IsReservedDeviceName(stem)) return "'" + std::string(stem) + "' is a reserved device name";
-    return std::nullopt;
-}
-
-std::filesystem::path CreateMapGUI::SavePath() const
-{
-    return engine::Files::ApplicationDataPath() / std::filesystem::path(LevelFolder) / (MapData.Name + ".json");
-}
-
-std::vector<std::string> CreateMapGUI::Warnings() const
-{
-    bool spawn = false, destination = false;
-    for (const TileData& tile : MapData.Tiles) {
-        spawn = spawn || tile.ContentType == TileContentType::SpawnPoint;
-        destination = destination || tile.ContentType == TileContentType::Destination;
-    }
-    std::vector<std::string> warnings;
-    if (!spawn) warnings.emplace_back("no spawn point; no enemies will come");
-    if (!destination) warnings.emplace_back("no destination; enemies have nowhere to go");
-    return warnings;
-}
-
 CreateMapGUI::SaveResult CreateMapGUI::Save()
 {
-    SaveResult result;
-    const std::string shown = "'" + Printable(MapData.Name) + "'";
-    if (auto reason = UnsafeNameReason(MapData.Name)) {
-        result.Message = "Level name " + shown + " is not a safe file name (" + *reason + "); nothing was saved.";
-        engine::Log::Info(result.Message);
-        m_LastMessage = result.Message;
-        return result;
-    }
-    for (const std::string& warning : Warnings()) engine::Log::Warning("Level " + shown + ": " + warning);
-    result.Path = SavePath();
-    if (auto error = engine::Files::WriteAtomic(result.Path, Core::LevelFile::Write(MapData))) {
-        result.Message = "Saving level " + shown + " failed: " + *error;
-        engine::Log::Info(result.Message);
-    } else {
-        result.Saved = true;
-        result.Message = "Saved level " + shown + " to " + result.Path.string();
-        engine::Log::Info(result.Message);
-    }
+    SaveResult result = m_Document.Save();
     m_LastMessage = result.Message;
     return result;
 }
 
 bool CreateMapGUI::Open(const std::filesystem::path& path)
 {
-    std::optional<std::string> text = engine::Files::ReadText(path);
-    if (!text) {
-        m_Problems = {{Core::LevelProblemSeverity::Error, path.string() + ": cannot be read"}};
-        engine::Log::Error(m_Problems.front().Message);
-        return false;
-    }
-    if (!OpenText(*text, path.filename().string())) return false;
-    // A level without a name is saved back under its own file name.
-    if (MapData.Name.empty() && !UnsafeNameReason(path.stem().string())) {
-        MapData.Name = path.stem().string();
-        SyncFields();
-    }
-    return true;
+    return Redraw(m_Document.Open(path), true);
 }
 
 bool CreateMapGUI::OpenText(std::string_view text, std::string_view fileName)
 {
-    Core::LevelParseResult parsed = Core::LevelFile::Parse(text, fileName);
-    m_Problems = std::move(parsed.Problems);
-    for (const Core::LevelProblem& problem : m_Problems) {
-        if (problem.Severity == Core::LevelProblemSeverity::Error) engine::Log::Error(problem.Message);
-        else engine::Log::Warning(problem.Message);
-    }
-    const Core::MapData& map = parsed.Map;
-    const bool sized = map.Width >= 1 && map.Height >= 1 && map.Width <= Core::LevelFile::MaxSide
-                       && map.Height <= Core::LevelFile::MaxSide;
-    if (!sized) return false;
-    MapData = parsed.Map;
-    m_Undo.clear();
-    m_Redo.clear();
-    Rebuild();
-    SyncFields();
-    FrameCamera();
-    return true;
+    return Redraw(m_Document.OpenText(text, fileName), true);
 }
 
 // --- panel and camera -----------------------------------------------------------------------
@@ -526,7 +341,7 @@ void CreateMapGUI::FrameCamera()
     const float roomHeight = static_cast<float>(camera->PixelHeight());
     if (auto* pixelPerfect = camera->GetGameObject().GetComponent<engine::PixelPerfectCamera>()) {
         // The largest zoom step at which the whole map fits beside the panel.
-        const float fit = std::min(roomWidth / static_cast<float>(MapData.Width), roomHeight / static_cast<float>(MapData.Height));
+        const float fit = std::min(roomWidth / static_cast<float>(MapData().Width), roomHeight / static_cast<float>(MapData().Height));
         pixelPerfect->SetAssetsPPU(std::clamp(static_cast<int>(fit) / 4 * 4, MinPPU, 96));
     }
     const float ppu = camera->PixelsPerUnit();
@@ -534,8 +349,8 @@ void CreateMapGUI::FrameCamera()
     const float shift = ppu > 0 ? m_PanelWidth * 0.5f / ppu : 0.0f;
     engine::Transform& transform = camera->GetTransform();
     const engine::Vec3 p = transform.Position();
-    transform.SetPosition({(static_cast<float>(MapData.Width) - 1.0f) * 0.5f * TileExtension::CellSize - shift,
-        (static_cast<float>(MapData.Height) - 1.0f) * 0.5f * TileExtension::CellSize, p.z});
+    transform.SetPosition({(static_cast<float>(MapData().Width) - 1.0f) * 0.5f * TileExtension::CellSize - shift,
+        (static_cast<float>(MapData().Height) - 1.0f) * 0.5f * TileExtension::CellSize, p.z});
 }
 
 void CreateMapGUI::DrawPanel(engine::DebugGui& gui)
@@ -544,9 +359,9 @@ void CreateMapGUI::DrawPanel(engine::DebugGui& gui)
 
     // The brushes as a selection grid of two columns.
     const float cell = ImGui::CalcTextSize("SpawnPoint").x + 8 * Scale;
-    for (std::size_t i = 0; i < Selections.size(); ++i) {
+    for (std::size_t i = 0; i < EditorDocument::Brushes.size(); ++i) {
         if (i % 2 == 1) ImGui::SameLine();
-        if (gui.Selectable(Selections[i], m_Select == static_cast<std::int32_t>(i), {cell, 0}))
+        if (gui.Selectable(EditorDocument::Brushes[i], m_Select == static_cast<std::int32_t>(i), {cell, 0}))
             m_Select = static_cast<std::int32_t>(i);
     }
     for (const char* label : {"SpawnWall", "ClearTiles", "Save"})
@@ -570,11 +385,11 @@ void CreateMapGUI::DrawPanel(engine::DebugGui& gui)
     }
     ImGui::PopItemWidth();
 
-    ImGui::BeginDisabled(!CanUndo());
+    ImGui::BeginDisabled(!m_Document.CanUndo());
     if (gui.Button("Undo")) Undo();
     ImGui::EndDisabled();
     ImGui::SameLine();
-    ImGui::BeginDisabled(!CanRedo());
+    ImGui::BeginDisabled(!m_Document.CanRedo());
     if (gui.Button("Redo")) Redo();
     ImGui::EndDisabled();
     bool path = m_PathVisible;
@@ -584,8 +399,8 @@ void CreateMapGUI::DrawPanel(engine::DebugGui& gui)
     const ImVec4 errorColor(1.0f, 0.35f, 0.35f, 1.0f);
     // Long lines wrap at a fixed width, so the panel does not grow over the map.
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + cell * 2.5f);
-    for (const std::string& warning : Warnings()) ImGui::TextColored(warningColor, "%s", warning.c_str());
-    for (const Core::LevelProblem& problem : m_Problems)
+    for (const std::string& warning : m_Document.Warnings()) ImGui::TextColored(warningColor, "%s", warning.c_str());
+    for (const Core::LevelProblem& problem : m_Document.Problems())
         ImGui::TextColored(problem.Severity == Core::LevelProblemSeverity::Error ? errorColor : warningColor, "%s",
             problem.Message.c_str());
     if (!m_LastMessage.empty()) ImGui::TextUnformatted(m_LastMessage.c_str());

@@ -1,35 +1,30 @@
 // The map editor: draws a level with the mouse and saves it as a level file.
 //
-// The behaviour holds the level being drawn (MapData) and rebuilds the grid (Tilemap, also the
-// registry's current grid) and the scene's map view from it after every change, so the view
-// always shows exactly what would be saved. Buildings in the view are shown, not run: the
-// editor disables their behaviours, so pre-placed launchers of an opened level do not fire.
+// The panel and the map input over an EditorDocument, which holds the level being drawn
+// (MapData), its history, its checks and its files. After every edit that was not refused the
+// behaviour rebuilds the grid (Tilemap, also the registry's current grid) and the scene's map
+// view from the level, so the view always shows exactly what would be saved. Buildings in the
+// view are shown, not run: the editor disables their behaviours, so pre-placed launchers of an
+// opened level do not fire.
 //
 // Input: in a scene with a DebugGuiSystem, a left press paints the cell under the pointer with
 // the chosen brush and a right press erases its first record, whether or not the pointer is
 // over the panel (the panel does not take the mouse); Ctrl+Z undoes, Ctrl+Shift+Z (or Ctrl+Y)
 // redoes, Ctrl+S saves, the wheel zooms and a middle drag pans. Every one of these is also a
 // method, so tests and tools drive the editor with no window.
-//
-// Saving writes Name + ".json" into "Resources/Config/Map" under the application data folder
-// through a temporary file renamed over the old one. The name must be a safe file name (see
-// UnsafeNameReason); any other is refused and nothing is written. Failures are logged as info
-// and change nothing else.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "Core/LevelProblem.h"
 #include "Core/MapData.h"
 #include "Core/PathFind.h"
 #include "Core/Tilemap.h"
+#include "EditorDocument.h"
 #include "engine/core/Vec.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Handle.h"
@@ -43,21 +38,7 @@ class DebugGui;
 class CreateMapGUI : public engine::Behaviour {
     REFRACT_COMPONENT("CreateMapGUI")
 public:
-    static constexpr std::string_view LevelFolder = "Resources/Config/Map";
-    static constexpr std::size_t MaxNameLength = 64;
-    static constexpr std::size_t MaxUndo = 256;
-    static constexpr std::int32_t NewHeight = 11;
-    static constexpr std::int32_t NewWidth = 19;
-    static constexpr std::int32_t NewInitialMana = 300;
-    static constexpr std::int32_t HeartBuildingId = 1;
-    static constexpr std::array<const char*, 4> Selections{"Wall", "SpawnPoint", "Road", "Heart"};
-
-    struct SaveResult {
-        bool Saved = false;
-        std::filesystem::path Path;
-        // What was logged: the failure, or where the level went.
-        std::string Message;
-    };
+    using SaveResult = EditorDocument::SaveResult;
 
     void Reflect(engine::FieldVisitor& v) override { v.Field("Scale", Scale); }
 
@@ -67,15 +48,21 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // The level being drawn and what the document knows of it; edits go through the methods
+    // below, which keep the view in step.
+    const EditorDocument& Document() const { return m_Document; }
+    const Core::MapData& MapData() const { return m_Document.MapData(); }
+
     // --- the level and its view -----------------------------------------------------------
     // A fresh grid from the level, kept in Tilemap and in the registry, with every record
     // applied in list order.
     void Temp(const Core::MapData& mapData);
     void LoadTile(const Core::TileData& tileData);
-    // Clears the view and builds it again from MapData.
+    // Clears the view and builds it again from the level.
     void Rebuild();
 
     // --- brushes and the pointer ----------------------------------------------------------
+    // An index into EditorDocument::Brushes; any other is ignored.
     void SelectBrush(std::int32_t index);
     std::int32_t Select() const { return m_Select; }
     // Both return whether the level changed. Off the grid nothing happens.
@@ -92,37 +79,23 @@ public:
     bool PressButton(std::string_view label);
     void SpawnWall();
     void ClearTiles();
+    // Saves the document and shows the outcome in the panel.
     SaveResult Save();
     void SetName(std::string name);
-    // Sizes are kept within 1..LevelFile::MaxSide; records left outside the grid go.
     void SetWidth(std::int32_t width);
     void SetHeight(std::int32_t height);
     void SetInitialMana(std::int32_t mana);
 
     bool Undo();
     bool Redo();
-    bool CanUndo() const { return !m_Undo.empty(); }
-    bool CanRedo() const { return !m_Redo.empty(); }
 
     // Path arrows of the level as it stands (off by default).
     void SetPathVisible(bool visible);
     bool PathVisible() const { return m_PathVisible; }
 
-    // --- files ----------------------------------------------------------------------------
-    // Opens a level file: its checker problems are kept (Problems) and logged. A level whose
-    // size can be read is edited as read, errors and all, so they can be fixed; otherwise a
-    // new level is started. False when the file cannot be read or its size is unusable.
+    // Opens a level file into the document (see EditorDocument::Open) and frames it.
     bool Open(const std::filesystem::path& path);
     bool OpenText(std::string_view text, std::string_view fileName);
-    const std::vector<Core::LevelProblem>& Problems() const { return m_Problems; }
-    // What the level lacks to be played: no spawn point, no destination.
-    std::vector<std::string> Warnings() const;
-    // Where Save would write (the name unchecked).
-    std::filesystem::path SavePath() const;
-    // Why a name cannot be a level file name, or none for a safe one: letters, digits, '-',
-    // '_' and at most one dot (not first or last), 1 to MaxNameLength characters, not a
-    // reserved device name.
-    static std::optional<std::string> UnsafeNameReason(std::string_view name);
 
     // Draws the panel (the debug GUI system calls it every frame).
     void DrawPanel(engine::DebugGui& gui);
@@ -133,27 +106,25 @@ public:
     // The panel's scale.
     float Scale = 2.0f;
 
-    Core::MapData MapData;
     engine::Handle<::Map> Map;
     std::unique_ptr<Core::Tilemap> Tilemap;
 
 private:
-    // Keeps the level as it was for undo when `change` altered it; rebuilds either way.
-    template <class Change>
-    bool Edit(Change&& change);
-    void Restore(Core::MapData mapData);
+    // Redraws after an edit unless it was refused; true when the level changed.
+    bool Show(EditorDocument::Outcome outcome);
+    // When `happened`, rebuilds the view and the fields from the document and frames the map if
+    // asked or if its size changed; returns `happened`.
+    bool Redraw(bool happened, bool frame = false);
     void SyncFields();
     void HandleShortcuts(engine::DebugGui& gui);
     void HandleCamera(engine::DebugGui& gui);
 
+    EditorDocument m_Document;
     std::int32_t m_Select = 0;
     std::unique_ptr<PathFind> m_PathFind;
     // Grids replaced during this frame: buildings that are being destroyed still point into
     // them until the end of the frame.
     std::vector<std::unique_ptr<Core::Tilemap>> m_Retired;
-    std::vector<Core::MapData> m_Undo;
-    std::vector<Core::MapData> m_Redo;
-    std::vector<Core::LevelProblem> m_Problems;
     std::string m_LastMessage;
     bool m_PathVisible = false;
     bool m_Subscribed = false;

@@ -1,5 +1,5 @@
-// A scene with the map view, a main camera and the map editor, over the game's own resources,
-// with the application data folder moved to a temporary folder so saves never touch data/.
+// Fixtures of the map editor: folders of the test's own, so saves never touch data/, and a
+// scene with the editor over the game's own resources.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,7 +22,9 @@
 
 namespace editor {
 
-class EditorFixture : public ::testing::Test {
+// The application data folder moved to a temporary folder of the running test, holding an
+// empty level folder, and the resource store on the game's own resources.
+class EditorFolders : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -36,13 +38,31 @@ protected:
         appDir = base / "app";
         fs::create_directories(LevelDir());
         engine::Files::SetApplicationDataPath(appDir);
-        BuildScene();
     }
     void TearDown() override
     {
         engine::Files::SetApplicationDataPath(m_OldApp);
         engine::ResourceStore::Shared().SetRoot(m_OldRoot);
         std::filesystem::remove_all(base);
+    }
+
+    std::filesystem::path LevelDir() const { return appDir / "Resources/Config/Map"; }
+
+    std::filesystem::path base;
+    std::filesystem::path appDir;
+
+private:
+    std::filesystem::path m_OldApp;
+    std::filesystem::path m_OldRoot;
+};
+
+// A scene with the map view, a main camera and the map editor.
+class EditorFixture : public EditorFolders {
+protected:
+    void SetUp() override
+    {
+        EditorFolders::SetUp();
+        BuildScene();
     }
 
     // Systems join before this in tests that need them.
@@ -62,8 +82,6 @@ protected:
         ASSERT_NE(editor, nullptr);
     }
 
-    std::filesystem::path LevelDir() const { return appDir / "Resources/Config/Map"; }
-
     // Children of a view parent once destroyed objects are gone.
     std::size_t Children(const engine::Handle<engine::GameObject>& content)
     {
@@ -78,12 +96,6 @@ protected:
     Map* map = nullptr;
     engine::Camera* camera = nullptr;
     CreateMapGUI* editor = nullptr;
-    std::filesystem::path base;
-    std::filesystem::path appDir;
-
-private:
-    std::filesystem::path m_OldApp;
-    std::filesystem::path m_OldRoot;
 };
 
 } // namespace editor

@@ -15,17 +15,17 @@ using engine::LogLevel;
 
 namespace {
 
-enum Brush { Wall = 0, SpawnPoint = 1, Road = 2, Heart = 3 };
+using enum EditorDocument::Brush;
 
 class EditorTest : public editor::EditorFixture {};
 
 TEST_F(EditorTest, StartsWithANewLevelShownInTheView)
 {
-    EXPECT_EQ(editor->MapData.Height, 11);
-    EXPECT_EQ(editor->MapData.Width, 19);
-    EXPECT_EQ(editor->MapData.Name, "Map");
-    EXPECT_EQ(editor->MapData.InitialMana, 300);
-    EXPECT_TRUE(editor->MapData.Tiles.empty());
+    EXPECT_EQ(editor->MapData().Height, 11);
+    EXPECT_EQ(editor->MapData().Width, 19);
+    EXPECT_EQ(editor->MapData().Name, "Map");
+    EXPECT_EQ(editor->MapData().InitialMana, 300);
+    EXPECT_TRUE(editor->MapData().Tiles.empty());
     EXPECT_EQ(editor->Select(), Wall);
     ASSERT_NE(editor->Tilemap, nullptr);
     EXPECT_EQ(GameEntry::Tilemap(), editor->Tilemap.get());
@@ -37,13 +37,13 @@ TEST_F(EditorTest, RoadOnAnEmptyCellAddsOneRoadRecordWithoutBuilding)
 {
     editor->SelectBrush(Road);
     EXPECT_TRUE(editor->PaintTile(3, 4));
-    ASSERT_EQ(editor->MapData.Tiles.size(), 1u);
-    EXPECT_EQ(editor->MapData.Tiles[0], TileRecord(3, 4, TileContentType::Road, -1));
+    ASSERT_EQ(editor->MapData().Tiles.size(), 1u);
+    EXPECT_EQ(editor->MapData().Tiles[0], TileRecord(3, 4, TileContentType::Road, -1));
     EXPECT_EQ(editor->Tilemap->Tile(3, 4)->ConentType(), TileContentType::Road);
     EXPECT_EQ(Buildings(), 0u);
     // The same brush again changes nothing and adds no second record.
     EXPECT_FALSE(editor->PaintTile(3, 4));
-    EXPECT_EQ(editor->MapData.Tiles.size(), 1u);
+    EXPECT_EQ(editor->MapData().Tiles.size(), 1u);
 }
 
 TEST_F(EditorTest, BrushesSetContentAndBuildings)
@@ -54,10 +54,10 @@ TEST_F(EditorTest, BrushesSetContentAndBuildings)
     editor->PaintTile(18, 5);
     editor->SelectBrush(Wall);
     editor->PaintTile(9, 9);
-    ASSERT_EQ(editor->MapData.Tiles.size(), 3u);
-    EXPECT_EQ(editor->MapData.Tiles[0], TileRecord(0, 5, TileContentType::SpawnPoint, -1));
-    EXPECT_EQ(editor->MapData.Tiles[1], TileRecord(18, 5, TileContentType::Destination, 1));
-    EXPECT_EQ(editor->MapData.Tiles[2], TileRecord(9, 9, TileContentType::Empty, 2));
+    ASSERT_EQ(editor->MapData().Tiles.size(), 3u);
+    EXPECT_EQ(editor->MapData().Tiles[0], TileRecord(0, 5, TileContentType::SpawnPoint, -1));
+    EXPECT_EQ(editor->MapData().Tiles[1], TileRecord(18, 5, TileContentType::Destination, 1));
+    EXPECT_EQ(editor->MapData().Tiles[2], TileRecord(9, 9, TileContentType::Empty, 2));
     EXPECT_EQ(Buildings(), 2u);
     EXPECT_NE(editor->Tilemap->Tile(18, 5)->Building, nullptr);
     // Shown, not run.
@@ -74,19 +74,19 @@ TEST_F(EditorTest, WallOnTheHeartChangesNothingAndDoesNotRebuild)
     const Core::Tilemap* grid = editor->Tilemap.get();
     const Core::Building* heart = grid->Tile(5, 5)->Building;
     ASSERT_NE(heart, nullptr);
-    const Core::MapData before = editor->MapData;
+    const Core::MapData before = editor->MapData();
 
     editor->SelectBrush(Wall);
     EXPECT_FALSE(editor->PaintTile(5, 5));
     editor->SelectBrush(Heart);
     EXPECT_FALSE(editor->PaintTile(5, 5));
 
-    EXPECT_EQ(editor->MapData, before);
+    EXPECT_EQ(editor->MapData(), before);
     EXPECT_EQ(editor->Tilemap.get(), grid);
     EXPECT_EQ(editor->Tilemap->Tile(5, 5)->Building, heart);
     // Only the heart itself can be undone.
     EXPECT_TRUE(editor->Undo());
-    EXPECT_FALSE(editor->CanUndo());
+    EXPECT_FALSE(editor->Document().CanUndo());
 }
 
 TEST_F(EditorTest, SpawnWallTwiceAddsEveryBorderRecordTwice)
@@ -94,38 +94,40 @@ TEST_F(EditorTest, SpawnWallTwiceAddsEveryBorderRecordTwice)
     EXPECT_TRUE(editor->PressButton("SpawnWall"));
     EXPECT_TRUE(editor->PressButton("SpawnWall"));
     const std::size_t border = 2 * 19 + 2 * 9;
-    ASSERT_EQ(editor->MapData.Tiles.size(), 2 * border);
+    ASSERT_EQ(editor->MapData().Tiles.size(), 2 * border);
     // Two copies of each record, in the order the border is walked.
-    EXPECT_EQ(editor->MapData.Tiles[0], TileData::Wall(0, 0));
-    EXPECT_EQ(editor->MapData.Tiles[1], TileData::Wall(0, 10));
-    EXPECT_EQ(editor->MapData.Tiles[border], TileData::Wall(0, 0));
+    EXPECT_EQ(editor->MapData().Tiles[0], TileData::Wall(0, 0));
+    EXPECT_EQ(editor->MapData().Tiles[1], TileData::Wall(0, 10));
+    EXPECT_EQ(editor->MapData().Tiles[border], TileData::Wall(0, 0));
     EXPECT_EQ(Buildings(), 2 * border);
 
     auto saved = editor->Save();
     ASSERT_TRUE(saved.Saved) << saved.Message;
     auto read = Core::LevelFile::Parse(engine::Files::ReadText(saved.Path).value(), "Map.json");
     EXPECT_EQ(read.Map.Tiles.size(), 2 * border);
-    EXPECT_EQ(read.Map, editor->MapData);
+    EXPECT_EQ(read.Map, editor->MapData());
 }
 
 TEST_F(EditorTest, ClearTilesEmptiesTheLevel)
 {
     editor->PressButton("SpawnWall");
     EXPECT_TRUE(editor->PressButton("ClearTiles"));
-    EXPECT_TRUE(editor->MapData.Tiles.empty());
+    EXPECT_TRUE(editor->MapData().Tiles.empty());
     EXPECT_EQ(Buildings(), 0u);
     EXPECT_FALSE(editor->PressButton("Explode"));
 }
 
 TEST_F(EditorTest, BuildingIdZeroIsSavedWithoutItAndReadsBackAsNone)
 {
-    TileData zero = TileRecord(2, 3, TileContentType::Road, 0);
-    editor->MapData.Tiles.push_back(zero);
     LogCapture log;
-    editor->Rebuild();
+    ASSERT_TRUE(editor->OpenText(R"({ "Height": 11, "Width": 19, "Name": "Map",
+        "Tiles": [ { "X": 2, "Y": 3, "ContentType": 3, "BuildingId": 0 } ] })", "Zero.json"));
+    ASSERT_EQ(editor->MapData().Tiles.size(), 1u);
+    EXPECT_EQ(editor->MapData().Tiles[0].BuildingId, 0);
     // The catalogue has no id 0: nothing is placed, the rest of the level shows.
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Building 0 is not in the building catalogue"));
     EXPECT_EQ(Buildings(), 0u);
+    EXPECT_EQ(editor->Tilemap->Tile(2, 3)->ConentType(), TileContentType::Road);
 
     auto saved = editor->Save();
     ASSERT_TRUE(saved.Saved) << saved.Message;
@@ -141,7 +143,7 @@ TEST_F(EditorTest, ErasingRemovesTheFirstRecordWithItsBuilding)
 {
     // Right-click on a cell without a record: nothing.
     EXPECT_FALSE(editor->EraseTile(2, 2));
-    EXPECT_FALSE(editor->CanUndo());
+    EXPECT_FALSE(editor->Document().CanUndo());
 
     editor->SelectBrush(Heart);
     editor->PaintTile(4, 4);
@@ -150,7 +152,7 @@ TEST_F(EditorTest, ErasingRemovesTheFirstRecordWithItsBuilding)
     ASSERT_EQ(Buildings(), 57u);
 
     EXPECT_TRUE(editor->EraseTile(4, 4));
-    EXPECT_EQ(editor->MapData.GetTileData(4, 4), nullptr);
+    EXPECT_EQ(editor->MapData().GetTileData(4, 4), nullptr);
     EXPECT_EQ(editor->Tilemap->Tile(4, 4)->ConentType(), TileContentType::Empty);
     EXPECT_EQ(editor->Tilemap->Tile(4, 4)->Building, nullptr);
     EXPECT_EQ(Buildings(), 56u);
@@ -166,13 +168,13 @@ TEST_F(EditorTest, PointsOutsideTheGridDoNothing)
     EXPECT_FALSE(editor->PaintTile(19, 0));
     EXPECT_FALSE(editor->PaintTile(0, 11));
     EXPECT_FALSE(editor->PaintAt({-0.51f, 0, 0}));
-    EXPECT_TRUE(editor->MapData.Tiles.empty());
+    EXPECT_TRUE(editor->MapData().Tiles.empty());
     EXPECT_TRUE(editor->PaintAt({-0.5f, -0.5f, 0}));
     EXPECT_TRUE(editor->PaintAt({18.49f, 10.49f, 0}));
-    ASSERT_EQ(editor->MapData.Tiles.size(), 2u);
-    EXPECT_EQ(editor->MapData.Tiles[0].X, 0);
-    EXPECT_EQ(editor->MapData.Tiles[1].X, 18);
-    EXPECT_EQ(editor->MapData.Tiles[1].Y, 10);
+    ASSERT_EQ(editor->MapData().Tiles.size(), 2u);
+    EXPECT_EQ(editor->MapData().Tiles[0].X, 0);
+    EXPECT_EQ(editor->MapData().Tiles[1].X, 18);
+    EXPECT_EQ(editor->MapData().Tiles[1].Y, 10);
 }
 
 TEST_F(EditorTest, ScreenPointsGoThroughTheMainCamera)
@@ -180,32 +182,32 @@ TEST_F(EditorTest, ScreenPointsGoThroughTheMainCamera)
     editor->SelectBrush(SpawnPoint);
     const engine::Vec3 screen = camera->WorldToScreenPoint(TileExtension::WorldPos(*editor->Tilemap->Tile(7, 3)));
     EXPECT_TRUE(editor->PaintAtScreen({screen.x, screen.y}));
-    ASSERT_NE(editor->MapData.GetTileData(7, 3), nullptr);
-    EXPECT_EQ(editor->MapData.GetTileData(7, 3)->ContentType, TileContentType::SpawnPoint);
+    ASSERT_NE(editor->MapData().GetTileData(7, 3), nullptr);
+    EXPECT_EQ(editor->MapData().GetTileData(7, 3)->ContentType, TileContentType::SpawnPoint);
     EXPECT_TRUE(editor->EraseAtScreen({screen.x, screen.y}));
-    EXPECT_TRUE(editor->MapData.Tiles.empty());
+    EXPECT_TRUE(editor->MapData().Tiles.empty());
 }
 
 TEST_F(EditorTest, UndoAndRedoWalkEveryChange)
 {
-    std::vector<Core::MapData> states{editor->MapData};
+    std::vector<Core::MapData> states{editor->MapData()};
     editor->SelectBrush(Road);
     editor->PaintTile(15, 1);
-    states.push_back(editor->MapData);
+    states.push_back(editor->MapData());
     editor->PressButton("SpawnWall");
-    states.push_back(editor->MapData);
+    states.push_back(editor->MapData());
     editor->SetName("Level_2");
-    states.push_back(editor->MapData);
+    states.push_back(editor->MapData());
     editor->SetInitialMana(450);
-    states.push_back(editor->MapData);
+    states.push_back(editor->MapData());
     editor->SetWidth(10); // the road and the right half of the walls go
-    states.push_back(editor->MapData);
-    EXPECT_EQ(editor->MapData.GetTileData(15, 1), nullptr);
+    states.push_back(editor->MapData());
+    EXPECT_EQ(editor->MapData().GetTileData(15, 1), nullptr);
     EXPECT_EQ(editor->Tilemap->Width(), 10);
 
     for (std::size_t i = states.size() - 1; i > 0; --i) {
         ASSERT_TRUE(editor->Undo());
-        EXPECT_EQ(editor->MapData, states[i - 1]) << i;
+        EXPECT_EQ(editor->MapData(), states[i - 1]) << i;
     }
     EXPECT_FALSE(editor->Undo());
     EXPECT_EQ(editor->Tilemap->Width(), 19);
@@ -213,7 +215,7 @@ TEST_F(EditorTest, UndoAndRedoWalkEveryChange)
 
     for (std::size_t i = 1; i < states.size(); ++i) {
         ASSERT_TRUE(editor->Redo());
-        EXPECT_EQ(editor->MapData, states[i]) << i;
+        EXPECT_EQ(editor->MapData(), states[i]) << i;
     }
     EXPECT_FALSE(editor->Redo());
     EXPECT_EQ(editor->Tilemap->Width(), 10);
@@ -223,17 +225,7 @@ TEST_F(EditorTest, UndoAndRedoWalkEveryChange)
     editor->Undo();
     editor->SelectBrush(Heart);
     editor->PaintTile(5, 5);
-    EXPECT_FALSE(editor->CanRedo());
-}
-
-TEST_F(EditorTest, SizesStayWithinTheLevelLimits)
-{
-    editor->SetWidth(0);
-    editor->SetHeight(-4);
-    EXPECT_EQ(editor->MapData.Width, 1);
-    EXPECT_EQ(editor->MapData.Height, 1);
-    editor->SetWidth(1 << 20);
-    EXPECT_EQ(editor->MapData.Width, Core::LevelFile::MaxSide);
+    EXPECT_FALSE(editor->Document().CanRedo());
 }
 
 TEST_F(EditorTest, PathArrowsFollowTheLevelWhenShown)
@@ -256,21 +248,7 @@ TEST_F(EditorTest, PathArrowsFollowTheLevelWhenShown)
     EXPECT_EQ(Children(map->PathContent), 0u);
 }
 
-TEST_F(EditorTest, WarnsOfAMissingSpawnPointOrDestination)
-{
-    EXPECT_EQ(editor->Warnings().size(), 2u);
-    LogCapture log;
-    editor->Save();
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "no spawn point"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "no destination"));
-    editor->SelectBrush(SpawnPoint);
-    editor->PaintTile(0, 0);
-    editor->SelectBrush(Heart);
-    editor->PaintTile(1, 0);
-    EXPECT_TRUE(editor->Warnings().empty());
-}
-
-TEST_F(EditorTest, OpensALevelAndShowsItsProblems)
+TEST_F(EditorTest, AnOpenedLevelIsShownAsReadAndFramed)
 {
     const auto path = base / "Broken.json";
     std::ofstream(path) << R"({ "Height": 4, "Width": 5, "InitialMana": 120, "Tiles": [
@@ -278,27 +256,27 @@ TEST_F(EditorTest, OpensALevelAndShowsItsProblems)
         { "X": 9, "Y": 0, "ContentType": 3 },
         { "X": 2, "Y": 1, "BuildingId": 77 },
         { "X": 4, "Y": 3, "ContentType": 2, "BuildingId": 1 } ] })";
-    LogCapture log;
-    ASSERT_TRUE(editor->Open(path));
-    EXPECT_EQ(editor->MapData.Width, 5);
-    EXPECT_EQ(editor->MapData.InitialMana, 120);
-    EXPECT_EQ(editor->MapData.Tiles.size(), 4u);
-    // Without a name it saves back under its file name.
-    EXPECT_EQ(editor->MapData.Name, "Broken");
-    ASSERT_GE(editor->Problems().size(), 2u);
-    EXPECT_NE(editor->Problems()[0].Message.find("Broken.json: Tiles[1]: X 9 outside 0..4"), std::string::npos);
-    EXPECT_NE(editor->Problems()[1].Message.find("BuildingId 77"), std::string::npos);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "X 9 outside"));
-    EXPECT_EQ(Buildings(), 1u); // the heart; the unknown id is left out
-    EXPECT_FALSE(editor->CanUndo());
+    editor->PressButton("SpawnWall");
+    {
+        LogCapture quiet;
+        ASSERT_TRUE(editor->Open(path));
+    }
+    EXPECT_EQ(editor->MapData().Width, 5);
+    EXPECT_EQ(editor->Tilemap->Width(), 5);
+    EXPECT_EQ(editor->Tilemap->Height(), 4);
+    EXPECT_EQ(Children(map->TileContent), 20u);
+    EXPECT_EQ(Buildings(), 1u); // the heart; the record off the grid and the unknown id are left out
+    EXPECT_FALSE(editor->Undo());
+    // The camera looks at the middle of the new grid.
+    EXPECT_FLOAT_EQ(camera->GetTransform().Position().y, 1.5f * TileExtension::CellSize);
 
-    // Text that is no level leaves the level being drawn as it was.
-    std::ofstream(base / "Junk.json") << "{ not json";
-    EXPECT_FALSE(editor->Open(base / "Junk.json"));
-    EXPECT_EQ(editor->MapData.Width, 5);
-    ASSERT_FALSE(editor->Problems().empty());
-    EXPECT_NE(editor->Problems()[0].Message.find("JSON syntax error"), std::string::npos);
-    EXPECT_FALSE(editor->Open(base / "Missing.json"));
+    // Text that is no level leaves the level and its view as they were.
+    {
+        LogCapture quiet;
+        EXPECT_FALSE(editor->OpenText("{ not json", "Junk.json"));
+    }
+    EXPECT_EQ(editor->Tilemap->Width(), 5);
+    EXPECT_EQ(Buildings(), 1u);
 }
 
 } // namespace

@@ -93,14 +93,14 @@ TEST_F(EditorGuiTest, AClickOnThePanelAlsoPaintsTheCellBeneath)
     editor->SelectBrush(2);
     const engine::Rect button = *gui->ItemRect("SpawnWall");
     PutCellUnder(button.Center(), 5, 5);
-    editor->MapData.Tiles.clear();
+    ASSERT_TRUE(editor->MapData().Tiles.empty());
     Click(scene, *gui, "SpawnWall");
     // The press painted the road first, the release pressed the button.
-    ASSERT_EQ(editor->MapData.Tiles.size(), 1u + 56u);
-    EXPECT_EQ(editor->MapData.Tiles[0].X, 5);
-    EXPECT_EQ(editor->MapData.Tiles[0].Y, 5);
-    EXPECT_EQ(editor->MapData.Tiles[0].ContentType, Core::TileContentType::Road);
-    EXPECT_EQ(editor->MapData.Tiles[1], Core::TileData::Wall(0, 0));
+    ASSERT_EQ(editor->MapData().Tiles.size(), 1u + 56u);
+    EXPECT_EQ(editor->MapData().Tiles[0].X, 5);
+    EXPECT_EQ(editor->MapData().Tiles[0].Y, 5);
+    EXPECT_EQ(editor->MapData().Tiles[0].ContentType, Core::TileContentType::Road);
+    EXPECT_EQ(editor->MapData().Tiles[1], Core::TileData::Wall(0, 0));
 }
 
 TEST_F(EditorGuiTest, RightButtonErasesAndShortcutsUndoAndRedo)
@@ -109,20 +109,20 @@ TEST_F(EditorGuiTest, RightButtonErasesAndShortcutsUndoAndRedo)
     editor->SelectBrush(3);
     const engine::Vec3 at = camera->WorldToScreenPoint({6, 2, 0});
     ClickAt(scene, *gui, {at.x, at.y});
-    ASSERT_EQ(editor->MapData.Tiles.size(), 1u);
+    ASSERT_EQ(editor->MapData().Tiles.size(), 1u);
     ClickAt(scene, *gui, {at.x, at.y}, 1);
-    EXPECT_TRUE(editor->MapData.Tiles.empty());
+    EXPECT_TRUE(editor->MapData().Tiles.empty());
 
     gui->PressKey(SDL_SCANCODE_Z, true, false);
     scene.Frame(Dt);
-    EXPECT_EQ(editor->MapData.Tiles.size(), 1u);
+    EXPECT_EQ(editor->MapData().Tiles.size(), 1u);
     gui->PressKey(SDL_SCANCODE_Z, true, true);
     scene.Frame(Dt);
-    EXPECT_TRUE(editor->MapData.Tiles.empty());
+    EXPECT_TRUE(editor->MapData().Tiles.empty());
     // Z alone is no shortcut.
     gui->PressKey(SDL_SCANCODE_Z);
     scene.Frame(Dt);
-    EXPECT_TRUE(editor->MapData.Tiles.empty());
+    EXPECT_TRUE(editor->MapData().Tiles.empty());
 }
 
 TEST_F(EditorGuiTest, TypedNameSurvivesAPaintThatEndsTheTyping)
@@ -131,17 +131,17 @@ TEST_F(EditorGuiTest, TypedNameSurvivesAPaintThatEndsTheTyping)
     Click(scene, *gui, "Name");
     gui->AddInputCharacters("_2");
     scene.Frame(Dt);
-    EXPECT_EQ(editor->MapData.Name, "Map"); // not yet: the field still has the keyboard
+    EXPECT_EQ(editor->MapData().Name, "Map"); // not yet: the field still has the keyboard
     // Pressing on the map both paints and takes the focus from the field.
     editor->SelectBrush(2);
     const engine::Vec3 at = camera->WorldToScreenPoint({9, 5, 0});
     ClickAt(scene, *gui, {at.x, at.y});
-    EXPECT_EQ(editor->MapData.Tiles.size(), 1u);
-    EXPECT_EQ(editor->MapData.Name, "Map_2");
+    EXPECT_EQ(editor->MapData().Tiles.size(), 1u);
+    EXPECT_EQ(editor->MapData().Name, "Map_2");
     // One undo step each.
     editor->Undo();
-    EXPECT_EQ(editor->MapData.Name, "Map");
-    EXPECT_EQ(editor->MapData.Tiles.size(), 1u);
+    EXPECT_EQ(editor->MapData().Name, "Map");
+    EXPECT_EQ(editor->MapData().Tiles.size(), 1u);
 }
 
 // The game's scene with the debug GUI and the debug panel; the entry starts the
