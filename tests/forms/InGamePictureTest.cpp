@@ -108,3 +108,46 @@ INSTANTIATE_TEST_SUITE_P(Screens, InGamePicture,
                                            ScreenCase{"phone_portrait", {1080, 1920}, {0, 90, 1080, 1740}},
                                            ScreenCase{"phone_landscape", {1920, 1080}, {100, 0, 1720, 1080}}),
                          [](const ::testing::TestParamInfo<ScreenCase>& param) { return std::string(param.param.name); });
+
+namespace {
+// Summed colour difference of two pictures over a screen rectangle.
+long Difference(const SDL_Surface& a, const SDL_Surface& b, const engine::Rect& r)
+{
+    long sum = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+            const engine::Pixel p = engine::Surface::At(a, x, y);
+            const engine::Pixel q = engine::Surface::At(b, x, y);
+            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+        }
+    return sum;
+}
+} // namespace
+
+TEST_F(InGamePicture, SpeedTogglesTurnedOffLookNeverPressed)
+{
+    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Offscreen(1280, 720);
+    ASSERT_NE(renderer, nullptr);
+    Build({1280, 720}, renderer.get());
+    EnterLevel();
+    Frames(30);
+    auto* form = Find<InGameForm>(UIFormId::InGameForm);
+    ASSERT_NE(form, nullptr);
+    const char* paths[] = {"SafeArea/Controls/Tog_Play", "SafeArea/Controls/Tog_Play2", "SafeArea/Controls/Tog_Play3"};
+    engine::Rect rects[3];
+    for (int i = 0; i < 3; ++i) rects[i] = ScreenBounds(*ui, form->GetTransform().Find(paths[i])->GetGameObject());
+    engine::SurfacePtr before = renderer->ReadPixels();
+
+    for (int i : {1, 2, 0}) {
+        Press(form->GetTransform().Find(paths[i])->GetGameObject());
+        Frames(2);
+    }
+    Frames(30); // springs back
+    engine::SurfacePtr after = renderer->ReadPixels();
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(after, nullptr);
+    engine::Surface::SavePng(*after, "forms_ingame_speed_toggles.png");
+    EXPECT_EQ(Difference(*before, *after, rects[1]), 0) << "2x, turned off";
+    EXPECT_EQ(Difference(*before, *after, rects[2]), 0) << "3x, turned off";
+    EXPECT_EQ(Difference(*before, *after, rects[0]), 0) << "1x, on again";
+}

@@ -1,6 +1,8 @@
 // A button with an on and an off picture. Every press plays the click sound (the button's
 // first click subscriber) and then flips the toggle with its callback. A new toggle is off and
-// shows what its template shows; SetIsOn with the current value does nothing at all.
+// shows what its template shows; SetIsOn with the current value does nothing at all. A toggle
+// without an off picture shows the template's picture again when turned off, so off always
+// looks like a toggle never pressed.
 #pragma once
 
 #include <string>
@@ -32,6 +34,9 @@ private:
     void Flip();
 
     bool m_IsOn = false;
+    // bg as the template made it: the off look when there is no off picture.
+    engine::SpritePtr m_TemplateSprite;
+    engine::Vec2 m_TemplateSize{};
     std::string m_OnSpritePath;
     std::string m_OffSpritePath;
 };
