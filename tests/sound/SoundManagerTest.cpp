@@ -214,19 +214,25 @@ TEST_F(SoundManagerTest, StopAllSoundsAtOnceKeepsSerialIds)
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Can not find sound '998'."));
 }
 
-TEST_F(SoundManagerTest, GroupVolumeThenANewSoundAtItsOwnVolume)
+TEST_F(SoundManagerTest, ASoundPlaysAtItsOwnVolumeTimesItsGroupsForItsWholeLife)
 {
-    Play();
+    const std::int32_t first = Play();
+    const std::int32_t music = Play(1, 1.0f, true, SoundGroupType::Music);
     SoundExtension::SetSoundGroupVolume(*manager, SoundGroupType::Sound, 0.3f);
     EXPECT_FLOAT_EQ(manager->GetSoundGroup(SoundGroupType::Sound).Volume(), 0.3f);
-    for (SoundAgent* agent : Agents()) EXPECT_FLOAT_EQ(agent->Volume(), 0.3f);
-    for (SoundAgent* agent : Agents(SoundGroupType::Music)) EXPECT_FLOAT_EQ(agent->Volume(), 1.0f);
+    EXPECT_FLOAT_EQ(AgentWith(first)->Source()->OutputVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(AgentWith(music, SoundGroupType::Music)->Source()->OutputVolume(), 1.0f);
 
+    // A sound started later keeps its own volume on the channel and the group's on top.
     const std::int32_t id = Play(1, 0.8f);
     EXPECT_FLOAT_EQ(AgentWith(id)->Volume(), 0.8f);
-    int atGroupVolume = 0;
-    for (SoundAgent* agent : Agents()) atGroupVolume += agent->Volume() == 0.3f;
-    EXPECT_EQ(atGroupVolume, 4);
+    EXPECT_FLOAT_EQ(AgentWith(id)->Source()->OutputVolume(), 0.8f * 0.3f);
+    EXPECT_FLOAT_EQ(AgentWith(first)->Source()->OutputVolume(), 0.3f);
+
+    // A muted group stays silent for every sound that follows.
+    SoundExtension::SetSoundGroupVolume(*manager, SoundGroupType::Music, 0.0f);
+    const std::int32_t next = Play(1, 1.0f, true, SoundGroupType::Music);
+    EXPECT_EQ(AgentWith(next, SoundGroupType::Music)->Source()->OutputVolume(), 0.0f);
 }
 
 TEST_F(SoundManagerTest, StopWithFadeRunsOnScaledTimeAndEndsSilent)

@@ -3,14 +3,18 @@
 #include "Manager/Sound/PlaySoundParams.h"
 #include "Manager/Sound/SoundAgent.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 
 SoundGroup::SoundGroup(SoundGroupType groupType) : m_GroupType(groupType) { m_SoundAgents.reserve(8); }
 
 void SoundGroup::SetVolume(float volume)
 {
     m_Volume = volume;
+    // The group's volume scales its channels through their mixer group, so a sound plays at
+    // its own volume times the group's for its whole life, also when it starts later.
     for (const auto& agent : m_SoundAgents)
-        if (agent) agent->SetVolume(volume);
+        if (agent)
+            if (const auto& mixerGroup = agent->AudioMixerGroup()) mixerGroup->SetVolume(volume);
 }
 
 void SoundGroup::AddSoundAgent(SoundAgent& agent) { m_SoundAgents.emplace_back(&agent); }
