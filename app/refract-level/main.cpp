@@ -37,12 +37,12 @@ int main(int argc, char** argv)
     if (catalogue.empty()) {
         loaded = Constant::Game::LoadBuildingData();
     } else {
-        std::optional<std::string> text = engine::Files::ReadText(catalogue);
-        if (!text) {
-            std::cerr << "error: " << catalogue << ": cannot read the building catalogue\n";
+        engine::Files::ReadResult read = engine::Files::ReadFile(catalogue, engine::Files::MaxCatalogueBytes);
+        if (!read.Ok()) {
+            std::cerr << "error: " << read.Error << '\n';
             return 1;
         }
-        loaded = Constant::Game::LoadBuildingData(*text, catalogue);
+        loaded = Constant::Game::LoadBuildingData(read.Bytes, catalogue);
     }
     // Without the catalogue no building id can be judged; say so rather than call every
     // level broken for it.

@@ -24,10 +24,39 @@ public:
     static std::filesystem::path ApplicationDataPath();
     static void SetApplicationDataPath(const std::filesystem::path& path);
 
+    // Size caps for files that come from outside (a user, a data folder, a download), checked
+    // before anything is read so a huge or endless file costs nothing. Levels and scripts are
+    // hand-sized texts (the largest shipped level is a few KiB; a level at the largest accepted
+    // size with a record on every cell is about 1.5 MiB); the settings file holds a handful of
+    // short strings; templates and the catalogue are a few KiB each.
+    static constexpr std::uint64_t MaxLevelBytes = 4u << 20;
+    static constexpr std::uint64_t MaxScriptBytes = 4u << 20;
+    static constexpr std::uint64_t MaxSettingsBytes = 64u << 10;
+    static constexpr std::uint64_t MaxCatalogueBytes = 4u << 20;
+    static constexpr std::uint64_t MaxTemplateBytes = 1u << 20;
+    static constexpr std::uint64_t MaxSpriteBytes = 16u << 20;
+    static constexpr std::uint64_t MaxAnyBytes = 64u << 20;
+
+    struct ReadResult {
+        std::string Bytes;
+        std::string Error;  // empty on success; names the file
+        bool Ok() const { return Error.empty(); }
+    };
+
+    // The one way to read a file from outside: refuses at once anything that is not a regular
+    // file ("PATH is not a regular file": directories, devices such as /dev/zero, FIFOs, which
+    // are opened without blocking) and any file above maxBytes, and never throws.
+    static ReadResult ReadFile(const std::filesystem::path& path, std::uint64_t maxBytes);
+
+    // ReadFile with the general cap, for callers that only need to know whether it worked.
     static std::optional<std::string> ReadText(const std::filesystem::path& path);
     static std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& path);
-    // Writes through a temporary file in the same folder renamed over the target, so a failed
-    // write never leaves a truncated file behind. Returns an error text on failure.
+
+    // Replaces the target so that a crash at any moment leaves either the old or the new
+    // content: the bytes go to a fresh temporary in the target's folder (created exclusively,
+    // never through a link), are synced to disk, renamed over the target, and the folder is
+    // synced. On failure the old file is untouched and the temporary removed. Returns an error
+    // text on failure.
     static std::optional<std::string> WriteAtomic(const std::filesystem::path& path, std::string_view bytes);
 };
 

@@ -48,14 +48,19 @@ std::optional<std::filesystem::path> ResourceStore::Resolve(std::string_view pat
     return std::nullopt;
 }
 
-std::optional<std::string> ResourceStore::LoadText(std::string_view path) const
+std::optional<std::string> ResourceStore::LoadText(std::string_view path, std::uint64_t maxBytes) const
 {
     auto file = Resolve(path, kTextEndings);
     if (!file) return std::nullopt;
-    return Files::ReadText(*file);
+    Files::ReadResult read = Files::ReadFile(*file, maxBytes);
+    if (!read.Ok()) {
+        Log::Error(read.Error);
+        return std::nullopt;
+    }
+    return std::move(read.Bytes);
 }
 
-std::vector<TextAsset> ResourceStore::LoadAllTexts(std::string_view folder) const
+std::vector<TextAsset> ResourceStore::LoadAllTexts(std::string_view folder, std::uint64_t maxBytes) const
 {
     std::vector<TextAsset> result;
     if (!SafeRelative(folder)) return result;
@@ -73,10 +78,13 @@ std::vector<TextAsset> ResourceStore::LoadAllTexts(std::string_view folder) cons
     std::sort(files.begin(), files.end(),
               [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
     for (const auto& file : files) {
-        auto text = Files::ReadText(file);
-        if (!text) continue;
+        Files::ReadResult read = Files::ReadFile(file, maxBytes);
+        if (!read.Ok()) {
+            Log::Error(read.Error);
+            continue;
+        }
         const std::string name = file.stem().string();
-        result.push_back({name, std::string(folder) + "/" + name, std::move(*text)});
+        result.push_back({name, std::string(folder) + "/" + name, std::move(read.Bytes)});
     }
     return result;
 }
@@ -84,7 +92,7 @@ std::vector<TextAsset> ResourceStore::LoadAllTexts(std::string_view folder) cons
 std::shared_ptr<const Template> ResourceStore::LoadTemplate(std::string_view path)
 {
     if (auto it = m_Templates.find(path); it != m_Templates.end()) return it->second;
-    auto text = LoadText(path);
+    auto text = LoadText(path, Files::MaxTemplateBytes);
     if (!text) {
         Log::Error("Template '" + std::string(path) + "' not found in the resource store.");
         return nullptr;

@@ -8,6 +8,7 @@
 // their files through `Resolve` and keep caches of their own.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
@@ -16,6 +17,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Files.h"
 
 namespace engine {
 
@@ -41,8 +44,10 @@ public:
     // the store (absolute, or with "..").
     std::optional<std::filesystem::path> Resolve(std::string_view path, std::initializer_list<const char*> endings) const;
 
-    std::optional<std::string> LoadText(std::string_view path) const;
-    std::vector<TextAsset> LoadAllTexts(std::string_view folder) const;
+    // Text resources are outside files too: a file above maxBytes, or one that is not a
+    // regular file, is refused with an error logged.
+    std::optional<std::string> LoadText(std::string_view path, std::uint64_t maxBytes = Files::MaxLevelBytes) const;
+    std::vector<TextAsset> LoadAllTexts(std::string_view folder, std::uint64_t maxBytes = Files::MaxLevelBytes) const;
     // Null (with an error logged) when missing or not a template.
     std::shared_ptr<const Template> LoadTemplate(std::string_view path);
     void ClearCache();

@@ -1,5 +1,6 @@
 #include "engine/resources/Template.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Layers.h"
 
@@ -22,8 +23,16 @@ bool ReadVec3(const json& j, Vec3& out)
     return true;
 }
 
-void ParseNode(const std::string& path, const json& j, TemplateNode& node, const std::string& where)
+// Object trees are read, built and destroyed recursively; a hostile template must not be able
+// to nest deep enough to exhaust the stack.
+constexpr int MaxDepth = 64;
+
+void ParseNode(const std::string& path, const json& j, TemplateNode& node, const std::string& where, int depth = 0)
 {
+    if (depth > MaxDepth) {
+        Problem(path, where, "children nested deeper than " + std::to_string(MaxDepth) + " levels");
+        return;
+    }
     if (!j.is_object()) {
         Problem(path, where, "an object node must be a JSON object");
         return;
@@ -85,7 +94,7 @@ void ParseNode(const std::string& path, const json& j, TemplateNode& node, const
             }
             for (std::size_t i = 0; i < v.size(); ++i) {
                 TemplateNode child;
-                ParseNode(path, v[i], child, at + "[" + std::to_string(i) + "]");
+                ParseNode(path, v[i], child, at + "[" + std::to_string(i) + "]", depth + 1);
                 node.children.push_back(std::move(child));
             }
         } else {
@@ -97,18 +106,26 @@ void ParseNode(const std::string& path, const json& j, TemplateNode& node, const
 
 std::shared_ptr<Template> Template::Parse(std::string path, std::string_view text)
 {
-    json root = json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-        Log::Error("Template '" + path + "' is not valid JSON.");
+    JsonText::Result parsed = JsonText::Parse(text);
+    if (!parsed.Ok()) {
+        Log::Error("Template '" + path + "' is not valid JSON: " + parsed.Error + ".");
         return nullptr;
     }
+    const json& root = parsed.Value;
     if (!root.is_object()) {
         Log::Error("Template '" + path + "' must hold one JSON object.");
         return nullptr;
     }
     auto result = std::make_shared<Template>();
     result->m_Path = std::move(path);
-    ParseNode(result->m_Path, root, result->m_Root, "root");
+    try {
+        ParseNode(result->m_Path, root, result->m_Root, "root");
+    } catch (const std::exception& e) {
+        // The member reads check kinds first; this only keeps a missed case from ending the
+        // process.
+        Log::Error("Template '" + result->m_Path + "': " + JsonText::Describe(e));
+        return nullptr;
+    }
     if (result->m_Root.name.empty()) {
         const std::size_t slash = result->m_Path.rfind('/');
         result->m_Root.name = slash == std::string::npos ? result->m_Path : result->m_Path.substr(slash + 1);

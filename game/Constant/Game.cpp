@@ -21,7 +21,7 @@ Core::BuildingDataDictionary Game::BuildingDataDic;
 
 Game::LoadResult Game::LoadBuildingData()
 {
-    std::optional<std::string> text = engine::ResourceStore::Shared().LoadText(BuildingDataPah);
+    std::optional<std::string> text = engine::ResourceStore::Shared().LoadText(BuildingDataPah, engine::Files::MaxCatalogueBytes);
     if (!text) {
         LoadResult result;
         result.Errors.push_back(std::string(BuildingDataPah) + ": not found in the resource store at " +

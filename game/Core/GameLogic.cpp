@@ -14,6 +14,20 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
+#include <limits>
+
+namespace {
+// Amounts come from scripts, the debug panel and the catalogue: they stop at the 32-bit limits
+// instead of wrapping.
+std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b)
+{
+    const std::int64_t sum = a + b;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+} // namespace
+
 void GameState::Clear()
 {
     GameOver = false;
@@ -171,7 +185,7 @@ bool GameLogic::Build(Core::Tile* tile, std::int32_t buildingId, Core::Direction
     if (s_Mana < entry->Cost) return false;
     Core::Building* building = PlaceBuilding(*tile, *entry, direction, true);
     if (building == nullptr) return false;
-    s_Mana -= entry->Cost;
+    s_Mana = SaturatingAdd(s_Mana, -static_cast<std::int64_t>(entry->Cost));
     if (entry->Uncrossable) {
         s_PathFind->SetCanPass(tile->X(), tile->Y(), false);
         s_PathFind->Find();
@@ -201,15 +215,16 @@ bool GameLogic::DestroyBuilding(Core::Tile* tile)
     return true;
 }
 
+
 void GameLogic::AddHp(std::int32_t value)
 {
-    s_Hp += value;
+    s_Hp = SaturatingAdd(s_Hp, value);
     if (s_Hp > 0 || s_State.GameOver) return;
     s_State.GameOver = true;
     s_OnGameOver.Invoke();
 }
 
-void GameLogic::AddMana(std::int32_t value) { s_Mana += value; }
+void GameLogic::AddMana(std::int32_t value) { s_Mana = SaturatingAdd(s_Mana, value); }
 
 std::int32_t GameLogic::ActiveEnemyCount()
 {

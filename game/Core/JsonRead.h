@@ -74,17 +74,6 @@ public:
         out = value.get<std::string>();
         return std::nullopt;
     }
-
-    // nlohmann's messages start with "[json.exception.parse_error.101] "; the tag means
-    // nothing to a level author.
-    static std::string StripExceptionTag(const std::string& what)
-    {
-        if (!what.empty() && what[0] == '[') {
-            auto end = what.find("] ");
-            if (end != std::string::npos) return what.substr(end + 2);
-        }
-        return what;
-    }
 };
 
 } // namespace Core

@@ -4,6 +4,7 @@
 
 #include "Constant/Game.h"
 #include "Core/JsonRead.h"
+#include "engine/core/JsonText.h"
 
 namespace Core {
 
@@ -114,30 +115,13 @@ void ReadTile(Checker& checker, const Json& value, std::size_t index, const MapD
     }
 }
 
-} // namespace
-
-LevelParseResult LevelFile::Parse(std::string_view text, std::string_view fileName)
+void ReadLevel(Checker& checker, const Json& root, const LevelFile::BuildingCheck& hasBuilding, MapData& map)
 {
-    return Parse(text, fileName, [](std::int32_t id) { return Constant::Game::BuildingDataDic.Contains(id); });
-}
-
-LevelParseResult LevelFile::Parse(std::string_view text, std::string_view fileName, const BuildingCheck& hasBuilding)
-{
-    LevelParseResult result;
-    Checker checker(fileName, result);
-    Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        checker.Error("", "JSON syntax error at byte " + std::to_string(e.byte) + ": " + JsonRead::StripExceptionTag(e.what()));
-        return result;
-    }
     if (!root.is_object()) {
         checker.Error("", "the root is " + JsonRead::KindName(root) + ", not an object");
-        return result;
+        return;
     }
 
-    MapData& map = result.Map;
     bool heightOk = CheckSide(checker, root, "Height", map.Height, checker.Int(root, "Height", "", map.Height));
     bool widthOk = CheckSide(checker, root, "Width", map.Width, checker.Int(root, "Width", "", map.Width));
     if (const Json* name = JsonRead::Member(root, "Name")) {
@@ -164,6 +148,31 @@ LevelParseResult LevelFile::Parse(std::string_view text, std::string_view fileNa
         }
         if (!spawn) checker.Warning("no spawn point; no enemies will come");
         if (!destination) checker.Warning("no destination; enemies have nowhere to go");
+    }
+}
+
+} // namespace
+
+LevelParseResult LevelFile::Parse(std::string_view text, std::string_view fileName)
+{
+    return Parse(text, fileName, [](std::int32_t id) { return Constant::Game::BuildingDataDic.Contains(id); });
+}
+
+LevelParseResult LevelFile::Parse(std::string_view text, std::string_view fileName, const BuildingCheck& hasBuilding)
+{
+    LevelParseResult result;
+    Checker checker(fileName, result);
+    engine::JsonText::Result parsed = engine::JsonText::Parse(text);
+    if (!parsed.Ok()) {
+        checker.Error("", "JSON syntax error " + parsed.Error);
+        return result;
+    }
+    try {
+        ReadLevel(checker, parsed.Value, hasBuilding, result.Map);
+    } catch (const std::exception& e) {
+        // The member reads check kinds first; this only keeps a missed case from ending the
+        // process.
+        checker.Error("", engine::JsonText::Describe(e));
     }
     checker.Finish();
     return result;

@@ -16,13 +16,14 @@ int LevelTool::Check(const std::vector<std::string>& files, const LevelFile::Bui
 {
     int code = 0;
     for (const std::string& file : files) {
-        std::optional<std::string> text = engine::Files::ReadText(file);
-        if (!text) {
-            out << "error: " << file << ": cannot read the file\n";
+        engine::Files::ReadResult read = engine::Files::ReadFile(file, engine::Files::MaxLevelBytes);
+        if (!read.Ok()) {
+            out << "error: " << read.Error << '\n';
             code = 1;
             continue;
         }
-        LevelParseResult result = LevelFile::Parse(*text, file, hasBuilding);
+        const std::string& text = read.Bytes;
+        LevelParseResult result = LevelFile::Parse(text, file, hasBuilding);
         Print(result, out);
         if (!result.IsLoadable()) code = 1;
         else if (result.Problems.empty()) out << file << ": ok\n";
@@ -34,13 +35,14 @@ int LevelTool::Format(const std::vector<std::string>& files, const LevelFile::Bu
 {
     int code = 0;
     for (const std::string& file : files) {
-        std::optional<std::string> text = engine::Files::ReadText(file);
-        if (!text) {
-            out << "error: " << file << ": cannot read the file\n";
+        engine::Files::ReadResult read = engine::Files::ReadFile(file, engine::Files::MaxLevelBytes);
+        if (!read.Ok()) {
+            out << "error: " << read.Error << '\n';
             code = 1;
             continue;
         }
-        LevelParseResult result = LevelFile::Parse(*text, file, hasBuilding);
+        const std::string& text = read.Bytes;
+        LevelParseResult result = LevelFile::Parse(text, file, hasBuilding);
         if (!result.IsLoadable()) {
             Print(result, out);
             out << file << ": not rewritten\n";
@@ -48,7 +50,7 @@ int LevelTool::Format(const std::vector<std::string>& files, const LevelFile::Bu
             continue;
         }
         std::string formatted = LevelFile::Write(result.Map);
-        if (formatted == *text) continue;
+        if (formatted == text) continue;
         if (std::optional<std::string> error = engine::Files::WriteAtomic(file, formatted)) {
             out << "error: " << file << ": cannot write the file: " << *error << '\n';
             code = 1;

@@ -69,10 +69,10 @@ std::optional<HeadlessRunner::LevelText> HeadlessRunner::ReadLevel(const std::st
                                                                    std::vector<std::string>& errors)
 {
     std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) {
-        if (auto text = engine::Files::ReadText(path))
-            return LevelText{std::filesystem::path(path).filename().string(), std::move(*text)};
-        errors.push_back(path + ": cannot read the level file");
+    if (std::filesystem::exists(path, ec)) {
+        engine::Files::ReadResult read = engine::Files::ReadFile(path, engine::Files::MaxLevelBytes);
+        if (read.Ok()) return LevelText{std::filesystem::path(path).filename().string(), std::move(read.Bytes)};
+        errors.push_back(read.Error);
         return std::nullopt;
     }
     if (auto text = engine::ResourceStore::Shared().LoadText(path)) return LevelText{path, std::move(*text)};

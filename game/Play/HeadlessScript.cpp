@@ -268,11 +268,11 @@ std::string HeadlessScript::Where(const ParseResult& script, const Action& actio
 
 HeadlessScript::ParseResult HeadlessScript::Load(const std::string& path, std::string_view sourceName)
 {
-    const std::optional<std::string> text = engine::Files::ReadText(path);
-    if (text) return Parse(*text, sourceName);
+    const engine::Files::ReadResult read = engine::Files::ReadFile(path, engine::Files::MaxScriptBytes);
+    if (read.Ok()) return Parse(read.Bytes, sourceName);
     ParseResult unread;
     unread.Source = std::string(sourceName);
-    unread.Errors.push_back(path + ": cannot read the script");
+    unread.Errors.push_back(read.Error);
     return unread;
 }
 

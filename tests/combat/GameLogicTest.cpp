@@ -4,6 +4,8 @@
 #include "Core/Building/Launcher.h"
 #include "engine/core/Log.h"
 
+#include <limits>
+
 using combat::CombatWorld;
 
 namespace {
@@ -128,6 +130,35 @@ TEST_F(GameController, HitPointsAndGameOver)
     EXPECT_EQ(g_GameOvers, 1);
     EXPECT_TRUE(GameLogic::IsInGame()) << "the run goes on after game over";
     GameLogic::OnGameOver().Unsubscribe(engine::Delegate<void()>::Bind<&CountGameOver>());
+}
+
+// Script and debug-panel amounts stop at the 32-bit limits instead of wrapping.
+TEST_F(GameController, ManaAndHitPointsSaturateAtThe32BitLimits)
+{
+    constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+    struct Step {
+        void (*Add)(std::int32_t);
+        std::int32_t (*Read)();
+        std::int32_t Amount;
+        std::int32_t Expected;
+    };
+    ASSERT_TRUE(Enter({"Srd"}));
+    const Step steps[] = {
+        {&GameLogic::AddMana, &GameLogic::Mana, Max, Max},
+        {&GameLogic::AddMana, &GameLogic::Mana, Max, Max},
+        {&GameLogic::AddMana, &GameLogic::Mana, Min, -1},
+        {&GameLogic::AddMana, &GameLogic::Mana, Min, Min},
+        {&GameLogic::AddMana, &GameLogic::Mana, -1, Min},
+        {&GameLogic::AddHp, &GameLogic::Hp, Max, Max},
+        {&GameLogic::AddHp, &GameLogic::Hp, 1, Max},
+        {&GameLogic::AddHp, &GameLogic::Hp, Min, -1},
+        {&GameLogic::AddHp, &GameLogic::Hp, Min, Min},
+    };
+    for (const Step& step : steps) {
+        step.Add(step.Amount);
+        EXPECT_EQ(step.Read(), step.Expected) << step.Amount;
+    }
 }
 
 TEST_F(GameController, KillsAddManaAndArrivalsCostHitPoints)

@@ -198,7 +198,12 @@ TEST_F(LevelToolTest, CheckFailsOnlyForFilesWithErrors)
     std::ostringstream out2;
     EXPECT_EQ(Core::LevelTool::Check({good, bad, (m_Dir / "missing.json").string()}, HasBuilding, out2), 1);
     EXPECT_NE(out2.str().find("error: " + bad + ": Tiles[0]: X 1 outside 0..0"), std::string::npos);
-    EXPECT_NE(out2.str().find("missing.json: cannot read the file"), std::string::npos);
+    EXPECT_NE(out2.str().find("error: cannot open " + (m_Dir / "missing.json").string()), std::string::npos);
+
+    // Neither a folder nor an endless device is read; each is one error line at once.
+    std::ostringstream out3;
+    EXPECT_EQ(Core::LevelTool::Check({m_Dir.string(), "/dev/zero"}, HasBuilding, out3), 1);
+    EXPECT_EQ(out3.str(), "error: " + m_Dir.string() + " is not a regular file\nerror: /dev/zero is not a regular file\n");
 }
 
 TEST_F(LevelToolTest, FormatRewritesIntoTheWriterLayoutAndLeavesBrokenFilesAlone)

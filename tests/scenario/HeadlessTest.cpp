@@ -117,7 +117,10 @@ TEST(HeadlessRun, BadInputStopsTheRunWithAMessage)
         {"/no/such/level.json", "", "no such level"},
         {WriteTemp("broken.json", R"({"Height":2,"Width":3,"Tiles":[{"X":9}]})"), "", "could not be loaded"},
         {"", WriteTemp("bad.txt", "1 build 3 x 4\n"), "bad.txt:1: build: ID, X and Y must be integers"},
-        {"", "/no/such/script.txt", "cannot read the script"},
+        {"", "/no/such/script.txt", "cannot open /no/such/script.txt"},
+        {"", "/dev/zero", "/dev/zero is not a regular file"},
+        {"", std::filesystem::temp_directory_path().string(), " is not a regular file"},
+        {"/dev/zero", "", "/dev/zero is not a regular file"},
     };
     for (const Row& row : table) {
         HeadlessRunner::Options options;

@@ -6,13 +6,18 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <locale>
 #include <ostream>
+#include <random>
+#include <thread>
 #include <stdexcept>
 #include <string>
 
@@ -110,7 +115,7 @@ TEST_F(SettingManagerTest, AnUnknownKeyIsKeptAndWrittenBackAfterTheDefaults)
                               Str("Language") + Str("zh"));
 }
 
-TEST_F(SettingManagerTest, AShorterSaveOverALongerFileKeepsItsLengthAndLoadsTheNewContent)
+TEST_F(SettingManagerTest, AShorterSaveOverALongerFileLeavesExactlyTheNewBytes)
 {
     const std::string longer = Count(3) + Str("SoundVolume") + Str("0.123456") + Str("MusicVolume") + Str("0.654321") +
                                Str("SomethingElse") + Str("with a long value");
@@ -118,15 +123,36 @@ TEST_F(SettingManagerTest, AShorterSaveOverALongerFileKeepsItsLengthAndLoadsTheN
     SettingManager m;
     m.SetSetting("SoundVolume", "1");
     m.Save();
-    const std::string written = ReadFile();
-    EXPECT_EQ(written.size(), longer.size());
-    EXPECT_EQ(written.substr(0, 4 + 12 + 2), Count(1) + Str("SoundVolume") + Str("1"));
+    EXPECT_EQ(ReadFile(), Count(1) + Str("SoundVolume") + Str("1"));
+    // Nothing is left beside it either.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_Dir), std::filesystem::directory_iterator()), 1);
+}
 
-    engine::LogCapture log;
-    SettingManager reloaded;
-    reloaded.Load();
-    EXPECT_EQ(reloaded.GetEntries(), (Entries{{"SoundVolume", "1"}}));
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+// A save killed at any moment leaves the file holding exactly the old or the new content.
+TEST_F(SettingManagerTest, ASaveKilledAtARandomMomentLeavesTheOldOrTheNewFile)
+{
+    auto bytesOf = [](const char* volume) { return Count(2) + Str("SoundVolume") + Str(volume) + Str("MusicVolume") + Str("0.8"); };
+    const std::string longer = bytesOf("0.333333"), shorter = bytesOf("1");
+    std::mt19937 random(12345);
+    for (int trial = 0; trial < 40; ++trial) {
+        WriteFile(longer);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SettingManager m;
+            m.LoadDefault();
+            for (int i = 0;; ++i) {
+                m.SetSetting("SoundVolume", i % 2 == 0 ? "0.333333" : "1");
+                m.Save();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(200, 5000)(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const std::string content = ReadFile();
+        EXPECT_TRUE(content == longer || content == shorter) << "trial " << trial << ": " << content.size() << " bytes";
+    }
 }
 
 TEST_F(SettingManagerTest, AFailedSaveIsLoggedAndKeepsTheMap)
@@ -182,6 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"ShortCount", std::string("\x02\x00", 2), {}},
         MalformedCase{"CountBeyondTheEntries", Count(3) + Str("SoundVolume") + Str("0.1") + Str("A"), {{"SoundVolume", "0.1"}}},
         MalformedCase{"HugeCountNoEntries", Count(0x7FFFFFFF), {}},
+        MalformedCase{"NegativeCount", Count(0xFFFFFFFF) + Str("SoundVolume") + Str("0.1"), {}},
+        MalformedCase{"MostNegativeCount", Count(0x80000000), {}},
         MalformedCase{"PrefixOfSixBytes", Count(1) + "\x80\x80\x80\x80\x80\x01", {}},
         MalformedCase{"FifthPrefixByteAbove0x0F", Count(1) + "\xFF\xFF\xFF\xFF\x10", {}},
         MalformedCase{"LengthFarBeyondTheEnd", Count(1) + "\xFF\xFF\xFF\xFF\x0F" + "abc", {}},
@@ -195,16 +223,14 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"TruncatedSequence", Count(1) + Str("K") + Str("\xE9\x9F"), {}}),
     [](const ::testing::TestParamInfo<MalformedCase>& param) { return std::string(param.param.Name); });
 
-TEST_F(SettingManagerTest, ANonPositiveCountReadsNoEntriesAndIsNoError)
+TEST_F(SettingManagerTest, AZeroCountReadsNoEntriesAndIsNoError)
 {
-    for (std::uint32_t count : {0u, 0xFFFFFFFFu}) {
-        WriteFile(Count(count) + Str("SoundVolume") + Str("0.1"));
-        engine::LogCapture log;
-        SettingManager m;
+    WriteFile(Count(0) + Str("SoundVolume") + Str("0.1"));
+    engine::LogCapture log;
+    SettingManager m;
     Start(m);
-        EXPECT_EQ(m.GetEntries(), (Entries{{"SoundVolume", "0.8"}, {"MusicVolume", "0.8"}}));
-        EXPECT_EQ(log.Lines().size(), 0u);
-    }
+    EXPECT_EQ(m.GetEntries(), (Entries{{"SoundVolume", "0.8"}, {"MusicVolume", "0.8"}}));
+    EXPECT_EQ(log.Lines().size(), 0u);
 }
 
 TEST_F(SettingManagerTest, GettersOfAMissingKeyLogOneErrorAndReturnTheEmptyValue)

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Core/JsonRead.h"
+#include "engine/core/JsonText.h"
 
 namespace Core {
 
@@ -205,14 +206,13 @@ BuildingDataReader::Result BuildingDataReader::Read(std::string_view text, std::
 {
     Result result;
     Reader reader(sourceName);
-    Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        reader.Error("JSON syntax error at byte " + std::to_string(e.byte), JsonRead::StripExceptionTag(e.what()));
+    engine::JsonText::Result parsed = engine::JsonText::Parse(text);
+    if (!parsed.Ok()) {
+        reader.Error("JSON syntax error at byte " + std::to_string(parsed.Byte), parsed.Message);
         result.Errors = std::move(reader.Errors);
         return result;
     }
+    const Json& root = parsed.Value;
     if (!root.is_array()) {
         reader.Error("root", "expected an array of entries, got " + JsonRead::KindName(root));
         result.Errors = std::move(reader.Errors);
@@ -220,8 +220,15 @@ BuildingDataReader::Result BuildingDataReader::Read(std::string_view text, std::
     }
     std::vector<std::shared_ptr<BuildingData>> entries;
     entries.reserve(root.size());
-    for (std::size_t i = 0; i < root.size(); ++i)
-        if (auto entry = reader.Entry(root[i], i)) entries.push_back(std::move(entry));
+    for (std::size_t i = 0; i < root.size(); ++i) {
+        try {
+            if (auto entry = reader.Entry(root[i], i)) entries.push_back(std::move(entry));
+        } catch (const std::exception& e) {
+            // The member reads check kinds first; this only keeps a missed case from ending
+            // the process.
+            reader.Error("[" + std::to_string(i) + "]", engine::JsonText::Describe(e));
+        }
+    }
     reader.Finish();
     result.Errors = std::move(reader.Errors);
     if (result.Errors.empty()) result.Entries = std::move(entries);

@@ -9,10 +9,8 @@
 #include "engine/core/Log.h"
 
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -36,11 +34,6 @@ std::string_view Trim(std::string_view text)
                                 ".");
 }
 
-std::string ErrnoText()
-{
-    return std::error_code(errno, std::generic_category()).message();
-}
-
 void LogMissing(std::string_view key) { engine::Log::Error("Setting " + std::string(key) + " is not exist."); }
 
 } // namespace
@@ -61,9 +54,11 @@ void SettingManager::Load()
     std::error_code ec;
     if (!std::filesystem::exists(m_FilePath, ec)) return;
     try {
-        auto bytes = engine::Files::ReadBytes(m_FilePath);
-        if (!bytes) throw std::runtime_error("Could not open " + m_FilePath.string() + ".");
-        SettingReader::Read(*bytes, [this](std::string key, std::string value) { SetSetting(key, value); });
+        const engine::Files::ReadResult read = engine::Files::ReadFile(m_FilePath, engine::Files::MaxSettingsBytes);
+        if (!read.Ok()) throw std::runtime_error(read.Error);
+        const auto* data = reinterpret_cast<const std::uint8_t*>(read.Bytes.data());
+        SettingReader::Read({data, read.Bytes.size()},
+                            [this](std::string key, std::string value) { SetSetting(key, value); });
     } catch (const std::exception& e) {
         engine::Log::Error("Load setting failure with exception '" + std::string(e.what()) + "'.");
     }
@@ -72,21 +67,10 @@ void SettingManager::Load()
 void SettingManager::Save()
 {
     try {
+        // Replaced as a whole, never rewritten in place: a crash or a full disk mid-save leaves
+        // the previous file, and a shorter save leaves no stale tail.
         const std::string bytes = SettingWriter::Write(m_Setting);
-        // Rewritten in place: an existing file is opened without truncation.
-        std::fstream file(m_FilePath, std::ios::in | std::ios::out | std::ios::binary);
-        if (!file.is_open()) {
-            std::error_code ec;
-            if (std::filesystem::exists(m_FilePath, ec))
-                throw std::runtime_error("Could not open " + m_FilePath.string() + " for writing: " + ErrnoText() + ".");
-            file.open(m_FilePath, std::ios::out | std::ios::binary);
-            if (!file.is_open())
-                throw std::runtime_error("Could not create " + m_FilePath.string() + ": " + ErrnoText() + ".");
-        }
-        file.seekp(0);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        file.flush();
-        if (!file) throw std::runtime_error("Could not write " + m_FilePath.string() + ".");
+        if (auto error = engine::Files::WriteAtomic(m_FilePath, bytes)) throw std::runtime_error(*error + ".");
     } catch (const std::exception& e) {
         engine::Log::Error("Save setting failure with exception '" + std::string(e.what()) + "'.");
     }

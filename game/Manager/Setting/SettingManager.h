@@ -4,8 +4,9 @@
 // `LoadDefault` sets the two volumes to "0.8"; `Load` applies the file's entries over what the
 // map holds (keys not in the file keep their values; a malformed file is logged as
 // "Load setting failure with exception '…'." and the entries before the fault stay applied);
-// `Save` writes the whole map over the file from its first byte without shortening it, so
-// bytes past the last entry of a longer earlier version stay and are never read.
+// `Save` replaces the file as a whole with the map's bytes (Files::WriteAtomic): after a save the
+// file is exactly the new content, and a save cut short by a crash or a full disk leaves the
+// previous file as it was.
 //
 // Getters of a missing key log "Setting <key> is not exist." and return the empty value; a
 // present value that does not parse as the asked type throws `std::invalid_argument`. Numbers

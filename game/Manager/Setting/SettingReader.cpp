@@ -104,6 +104,7 @@ void SettingReader::Read(std::span<const std::uint8_t> bytes, const EntryHandler
 {
     Cursor cursor(bytes);
     const std::int32_t count = cursor.ReadInt32();
+    if (count < 0) throw std::runtime_error("The entry count " + std::to_string(count) + " is negative.");
     for (std::int32_t i = 0; i < count; ++i) {
         // Each entry takes at least two bytes; the loop stops at the end of the bytes, whatever
         // the count promised.

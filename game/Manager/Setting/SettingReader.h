@@ -6,8 +6,8 @@
 // The bytes come from outside and are not trusted: entries are handed over one by one as they
 // are read, and the first malformed part (a count the file cannot hold, a length prefix longer
 // than 5 bytes or with a fifth byte above 0x0F, a length beyond the end of the bytes, text that
-// is not UTF-8) throws `std::runtime_error` describing it; the entries before it have been
-// handed over already. No allocation is larger than the input.
+// is not UTF-8, a negative count) throws `std::runtime_error` describing it; the entries before
+// it have been handed over already. No allocation is larger than the input.
 #pragma once
 
 #include <cstdint>
