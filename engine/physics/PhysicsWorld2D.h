@@ -33,9 +33,7 @@
 #include "engine/physics/Aabb2D.h"
 #include "engine/physics/CenterGrid2D.h"
 #include "engine/physics/ContactFilter2D.h"
-#include "engine/physics/LocalShape2D.h"
 #include "engine/physics/RaycastHit2D.h"
-#include "engine/physics/Shape2D.h"
 #include "engine/physics/UniformGrid2D.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneSystem.h"
@@ -78,49 +76,19 @@ public:
     void ColliderDestroyed(Collider2D& collider);
 
 private:
-    struct Hot {
-        Aabb2D box;
-        Shape2D shape;
-        std::uint32_t layerBit = 0;
-    };
-    struct Cold {
-        Collider2D* collider = nullptr;
-        GameObject* object = nullptr;
-        std::int32_t id = 0;
-        std::uint32_t generation = 1;
-        std::uint32_t changeCount = 0;
-        std::uint32_t contacts = 0; // live contact records naming this proxy
-        std::uint32_t stamp = 0;    // query de-duplication
-        LocalShape2D local;         // the collider's shape fields, refreshed when they change
-        bool alive = false;
-        bool isStatic = false;
-        bool isTrigger = false;
-        bool dirty = true;
-        bool dormant = false; // static, on an object marked for destruction: out of the grid
-        bool inGrid = false;  // in the dynamic grids of the last step
-    };
-    enum ContactFlags : std::uint8_t { Announced = 1, Ended = 2 };
-    struct Contact {
-        std::uint64_t key = 0; // lower instance id << 32 | higher
-        std::uint32_t a = 0;   // proxy of the lower id
-        std::uint32_t b = 0;
-        std::uint32_t genA = 0;
-        std::uint32_t genB = 0;
-        Collider2D* colliderA = nullptr;
-        Collider2D* colliderB = nullptr;
-        std::uint8_t flags = 0;
-    };
-    enum class Kind { Enter, Stay, Exit };
+    // The records and helpers behind these members live in PhysicsWorld2DInternal.h; the
+    // member functions are spread over one file per phase (PhysicsWorld2D*.cpp).
+    struct Hot;        // a proxy's box, placed shape and layer: what every pair test reads
+    struct Cold;       // the rest of a proxy: collider, object, ids, counters, flags
+    struct Contact;    // one overlapping pair, naming its proxies and their generations
+    struct PairTarget; // a box grid that oversize colliders query for their pairs
+    enum ContactFlags : std::uint8_t;
+    enum class Kind;
 
     void ScanScene(Scene& scene);
     void Sync();
     void RebuildStaticGrid();
     void FindPairs();
-    struct PairTarget {
-        const UniformGrid2D* grid = nullptr;
-        std::uint32_t layers = 0; // layers of the grid's items that pair with the query side
-        bool sameLayer = false;   // the query side's own grid: each pair from its lower proxy
-    };
     void QueryPairs(const std::vector<std::uint32_t>& queries, const PairTarget* targets, int targetCount);
     // Pairs of `walkers` with the items of `grid`; `sameLayer` when the walkers' own layer is
     // the one filed, where each pair is taken from its lower proxy.

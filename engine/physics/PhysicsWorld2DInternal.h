@@ -1,0 +1,124 @@
+// The inside of PhysicsWorld2D, shared by the files of its phases and by nothing else: the
+// proxy records, the contact records, and the small helpers several phases use.
+//
+// Each registered collider owns one proxy slot, split in two records: `Hot` (box, placed shape,
+// layer), read by every pair test, packed tight; `Cold` (collider, object, ids, counters,
+// flags), read once a pair is found. A `Contact` names its two proxies with the generations
+// they had, so a slot reused by another collider never answers for the old one.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+
+#include "engine/physics/LocalShape2D.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/physics/Shape2D.h"
+
+namespace engine {
+
+struct PhysicsWorld2D::Hot {
+    Aabb2D box;
+    Shape2D shape;
+    std::uint32_t layerBit = 0;
+};
+
+struct PhysicsWorld2D::Cold {
+    Collider2D* collider = nullptr;
+    GameObject* object = nullptr;
+    std::int32_t id = 0;
+    std::uint32_t generation = 1;
+    std::uint32_t changeCount = 0;
+    std::uint32_t contacts = 0; // live contact records naming this proxy
+    std::uint32_t stamp = 0;    // query de-duplication
+    LocalShape2D local;         // the collider's shape fields, refreshed when they change
+    bool alive = false;
+    bool isStatic = false;
+    bool isTrigger = false;
+    bool dirty = true;
+    bool dormant = false; // static, on an object marked for destruction: out of the grid
+    bool inGrid = false;  // in the dynamic grids of the last step
+};
+
+enum PhysicsWorld2D::ContactFlags : std::uint8_t { Announced = 1, Ended = 2 };
+
+struct PhysicsWorld2D::Contact {
+    std::uint64_t key = 0; // lower instance id << 32 | higher
+    std::uint32_t a = 0;   // proxy of the lower id
+    std::uint32_t b = 0;
+    std::uint32_t genA = 0;
+    std::uint32_t genB = 0;
+    Collider2D* colliderA = nullptr;
+    Collider2D* colliderB = nullptr;
+    std::uint8_t flags = 0;
+};
+
+enum class PhysicsWorld2D::Kind { Enter, Stay, Exit };
+
+struct PhysicsWorld2D::PairTarget {
+    const UniformGrid2D* grid = nullptr;
+    std::uint32_t layers = 0; // layers of the grid's items that pair with the query side
+    bool sameLayer = false;   // the query side's own grid: each pair from its lower proxy
+};
+
+inline bool PhysicsWorld2D::Live(std::uint32_t proxy, std::uint32_t generation) const
+{
+    const Cold& c = m_Cold[proxy];
+    return c.alive && c.generation == generation;
+}
+
+inline void PhysicsWorld2D::Release(std::uint32_t proxy, std::uint32_t generation)
+{
+    Cold& c = m_Cold[proxy];
+    if (c.generation == generation && c.contacts > 0) --c.contacts;
+}
+
+namespace physics_detail {
+
+inline const char* KindName(int kind)
+{
+    switch (kind) {
+    case 0: return "OnTriggerEnter2D";
+    case 1: return "OnTriggerStay2D";
+    default: return "OnTriggerExit2D";
+    }
+}
+
+// Makes room at `at` among the first `count` results (the last falls off when they are full)
+// and returns the slot, or none when `at` lies beyond the room.
+template <class T>
+T* OpenSlot(std::span<T> results, int& count, int at)
+{
+    const int capacity = static_cast<int>(std::min<std::size_t>(results.size(), 1u << 30));
+    if (at >= capacity) return nullptr;
+    for (int k = std::min(count, capacity - 1); k > at; --k)
+        results[static_cast<std::size_t>(k)] = results[static_cast<std::size_t>(k - 1)];
+    if (count < capacity) ++count;
+    return &results[static_cast<std::size_t>(at)];
+}
+
+// Reports a pair only from the one cell that holds the lower-left corner of the two boxes'
+// intersection, so a pair spanning several cells is found once. Cells grow with coordinates,
+// so that corner's cell is the later of the two boxes' first cells: the query's own first
+// cell (r.x0, r.y0), unless the item starts further on, which it can only do in the cell it
+// is met in.
+inline bool IsReportCell(const UniformGrid2D& grid, const CellRange& r, const Aabb2D& item, int cx, int cy)
+{
+    return (cx == r.x0 || grid.CellX(item.minX) == cx) && (cy == r.y0 || grid.CellY(item.minY) == cy);
+}
+
+// A read hint. GCC 12 discards __builtin_prefetch of addresses it has loaded from memory as
+// dead code, so on x86 the instruction is written out.
+inline void Prefetch(const void* address)
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    if (address == nullptr) return;
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
+#else
+    __builtin_prefetch(address);
+#endif
+}
+
+} // namespace physics_detail
+
+} // namespace engine
