@@ -246,6 +246,8 @@ bool CreateMapGUI::PressButton(std::string_view label)
     else if (label == "Save") Save();
     else if (label == "Undo") Undo();
     else if (label == "Redo") Redo();
+    else if (label == "Overwrite" && AwaitingOverwrite()) ConfirmOverwrite();
+    else if (label == "Cancel" && AwaitingOverwrite()) CancelOverwrite();
     else return false;
     return true;
 }
@@ -316,9 +318,37 @@ void CreateMapGUI::SyncFields()
 
 CreateMapGUI::SaveResult CreateMapGUI::Save()
 {
+    if (m_Document.SaveWouldReplace()) {
+        SaveResult asked;
+        asked.Path = m_Document.SavePath();
+        asked.Message = "A level file already exists at " + asked.Path.string() +
+                        ". Press \"Overwrite\" to replace it or \"Cancel\" to keep it.";
+        m_PendingOverwrite = asked.Path;
+        m_LastMessage = asked.Message;
+        return asked;
+    }
+    return SaveNow();
+}
+
+CreateMapGUI::SaveResult CreateMapGUI::ConfirmOverwrite()
+{
+    // Confirmed for one file only: after a rename the new target is asked about again.
+    if (m_PendingOverwrite != m_Document.SavePath()) return Save();
+    return SaveNow();
+}
+
+CreateMapGUI::SaveResult CreateMapGUI::SaveNow()
+{
+    m_PendingOverwrite.clear();
     SaveResult result = m_Document.Save();
     m_LastMessage = result.Message;
     return result;
+}
+
+void CreateMapGUI::CancelOverwrite()
+{
+    m_PendingOverwrite.clear();
+    m_LastMessage = "Not saved; the existing file is kept.";
 }
 
 bool CreateMapGUI::Open(const std::filesystem::path& path)
@@ -366,6 +396,11 @@ void CreateMapGUI::DrawPanel(engine::DebugGui& gui)
     }
     for (const char* label : {"SpawnWall", "ClearTiles", "Save"})
         if (gui.Button(label)) PressButton(label);
+    if (AwaitingOverwrite()) {
+        if (gui.Button("Overwrite")) PressButton("Overwrite");
+        ImGui::SameLine();
+        if (gui.Button("Cancel")) PressButton("Cancel");
+    }
 
     ImGui::Separator();
     ImGui::PushItemWidth(cell * 1.5f);

@@ -75,12 +75,18 @@ public:
     bool EraseAtScreen(engine::Vec2 screen);
 
     // --- the panel's buttons and fields ---------------------------------------------------
-    // "SpawnWall", "ClearTiles", "Save", "Undo", "Redo"; false for any other label.
+    // "SpawnWall", "ClearTiles", "Save", "Undo", "Redo", and "Overwrite" and "Cancel" while a
+    // save waits for confirmation; false for any other label.
     bool PressButton(std::string_view label);
     void SpawnWall();
     void ClearTiles();
-    // Saves the document and shows the outcome in the panel.
+    // Saves the document and shows the outcome in the panel. A save that would replace a level
+    // file other than the one opened or last saved here writes nothing and asks in the panel
+    // first: ConfirmOverwrite saves, CancelOverwrite keeps the file.
     SaveResult Save();
+    SaveResult ConfirmOverwrite();
+    void CancelOverwrite();
+    bool AwaitingOverwrite() const { return !m_PendingOverwrite.empty(); }
     void SetName(std::string name);
     void SetWidth(std::int32_t width);
     void SetHeight(std::int32_t height);
@@ -116,6 +122,7 @@ private:
     // asked or if its size changed; returns `happened`.
     bool Redraw(bool happened, bool frame = false);
     void SyncFields();
+    SaveResult SaveNow();
     void HandleShortcuts(engine::DebugGui& gui);
     void HandleCamera(engine::DebugGui& gui);
 
@@ -126,6 +133,8 @@ private:
     // them until the end of the frame.
     std::vector<std::unique_ptr<Core::Tilemap>> m_Retired;
     std::string m_LastMessage;
+    // The file a save waits to replace until the panel confirms it.
+    std::filesystem::path m_PendingOverwrite;
     bool m_PathVisible = false;
     bool m_Subscribed = false;
     // Field buffers of the panel.

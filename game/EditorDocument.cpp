@@ -25,6 +25,19 @@ std::string Printable(std::string_view text)
     return out;
 }
 
+std::string WithoutJsonEnding(std::string name)
+{
+    constexpr std::string_view ending = ".json";
+    if (name.size() > ending.size()) {
+        const std::string_view tail = std::string_view(name).substr(name.size() - ending.size());
+        const bool same = std::equal(tail.begin(), tail.end(), ending.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == b;
+        });
+        if (same) name.resize(name.size() - ending.size());
+    }
+    return name;
+}
+
 bool IsReservedDeviceName(std::string_view stem)
 {
     std::string upper;
@@ -116,6 +129,7 @@ EditorDocument::Outcome EditorDocument::ClearTiles()
 
 EditorDocument::Outcome EditorDocument::SetName(std::string name)
 {
+    name = WithoutJsonEnding(std::move(name));
     return Edit([&] { m_MapData.Name = std::move(name); });
 }
 
@@ -199,7 +213,15 @@ std::optional<std::string> EditorDocument::UnsafeNameReason(std::string_view nam
 
 std::filesystem::path EditorDocument::PathFor(std::string_view name)
 {
-    return engine::Files::ApplicationDataPath() / std::filesystem::path(LevelFolder) / (std::string(name) + ".json");
+    return engine::Files::ApplicationDataPath() / std::filesystem::path(LevelFolder) /
+           (WithoutJsonEnding(std::string(name)) + ".json");
+}
+
+bool EditorDocument::SaveWouldReplace() const
+{
+    if (!Exists(m_MapData.Name)) return false;
+    std::error_code error;
+    return m_OwnFile.empty() || !std::filesystem::equivalent(SavePath(), m_OwnFile, error);
 }
 
 bool EditorDocument::Exists(std::string_view name)
@@ -224,6 +246,7 @@ EditorDocument::SaveResult EditorDocument::Save() const
         result.Message = "Saving level " + shown + " failed: " + *error;
     } else {
         result.Saved = true;
+        m_OwnFile = result.Path;
         result.Message = "Saved level " + shown + " to " + result.Path.string();
     }
     engine::Log::Info(result.Message);
@@ -232,15 +255,16 @@ EditorDocument::SaveResult EditorDocument::Save() const
 
 bool EditorDocument::Open(const std::filesystem::path& path)
 {
-    std::optional<std::string> text = engine::Files::ReadText(path);
-    if (!text) {
-        m_Problems = {{Core::LevelProblemSeverity::Error, path.string() + ": cannot be read"}};
+    const engine::Files::ReadResult read = engine::Files::ReadFile(path, engine::Files::MaxLevelBytes);
+    if (!read.Ok()) {
+        m_Problems = {{Core::LevelProblemSeverity::Error, read.Error}};
         engine::Log::Error(m_Problems.front().Message);
         return false;
     }
-    if (!OpenText(*text, path.filename().string())) return false;
+    if (!OpenText(read.Bytes, path.filename().string())) return false;
     // A level without a name is saved back under its own file name.
     if (m_MapData.Name.empty() && !UnsafeNameReason(path.stem().string())) m_MapData.Name = path.stem().string();
+    m_OwnFile = path;
     return true;
 }
 
@@ -259,5 +283,6 @@ bool EditorDocument::OpenText(std::string_view text, std::string_view fileName)
     m_MapData = std::move(parsed.Map);
     m_Undo.clear();
     m_Redo.clear();
+    m_OwnFile.clear();
     return true;
 }

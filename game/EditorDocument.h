@@ -8,8 +8,10 @@
 //
 // Saving writes Name + ".json" into "Resources/Config/Map" under the application data folder
 // through a temporary file renamed over the old one. The name must be a safe file name (see
-// UnsafeNameReason); any other is refused and nothing is written. Failures are logged as info
-// and change nothing else.
+// UnsafeNameReason); any other is refused and nothing is written. A ".json" ending typed into
+// the name is dropped, so it is not doubled. Failures are logged as info and change nothing
+// else. The document remembers the file it was opened from or last saved to, so a view can ask
+// before a save replaces any other file (SaveWouldReplace).
 #pragma once
 
 #include <array>
@@ -62,6 +64,7 @@ public:
     // Wall records round the whole border, whatever the border cells hold already.
     Outcome SpawnWall();
     Outcome ClearTiles();
+    // A trailing ".json" (any letter case) is dropped: it is the file's ending, not the name's.
     Outcome SetName(std::string name);
     // Sizes are kept within 1..LevelFile::MaxSide; records left outside the grid go.
     Outcome SetWidth(std::int32_t width);
@@ -90,6 +93,9 @@ public:
     static bool Exists(std::string_view name);
     // Where Save would write.
     std::filesystem::path SavePath() const { return PathFor(m_MapData.Name); }
+    // Saving would replace a level file other than the one this document was opened from or
+    // last saved to.
+    bool SaveWouldReplace() const;
     SaveResult Save() const;
 
     // Opens a level file: its checker problems are kept (Problems) and logged. A level whose
@@ -110,4 +116,6 @@ private:
     std::vector<Core::MapData> m_Undo;
     std::vector<Core::MapData> m_Redo;
     std::vector<Core::LevelProblem> m_Problems;
+    // The file opened or last saved; empty for a new level.
+    mutable std::filesystem::path m_OwnFile;
 };

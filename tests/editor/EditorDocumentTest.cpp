@@ -305,7 +305,8 @@ TEST_F(EditorDocumentTest, OpeningReportsTheLevelsProblems)
         {"Broken.json", true, {"Broken.json: Tiles[1]: X 9 outside 0..4", "BuildingId 77"}},
         {"Junk.json", false, {"JSON syntax error"}},
         {"Flat.json", false, {"Height"}},
-        {"Missing.json", false, {"Missing.json: cannot be read"}},
+        {"Missing.json", false, {"Missing.json: No such file or directory"}},
+        {"", false, {" is not a regular file"}},  // the folder itself
     };
     for (const OpenCase& c : cases) {
         SCOPED_TRACE(c.file);

@@ -279,4 +279,47 @@ TEST_F(EditorTest, AnOpenedLevelIsShownAsReadAndFramed)
     EXPECT_EQ(Buildings(), 1u);
 }
 
+// A save over a file this editor neither opened nor saved waits for the panel's confirmation.
+TEST_F(EditorTest, SavingOverAnotherLevelFileAsksFirst)
+{
+    const std::filesystem::path path = LevelDir() / "Map_1.json";
+    {
+        std::ofstream out(path);
+        out << "shipped level";
+    }
+    editor->SetName("Map_1");
+    auto asked = editor->Save();
+    EXPECT_FALSE(asked.Saved);
+    EXPECT_TRUE(editor->AwaitingOverwrite());
+    EXPECT_NE(asked.Message.find("already exists"), std::string::npos) << asked.Message;
+    EXPECT_EQ(engine::Files::ReadText(path).value(), "shipped level");
+
+    EXPECT_TRUE(editor->PressButton("Cancel"));
+    EXPECT_FALSE(editor->AwaitingOverwrite());
+    EXPECT_FALSE(editor->PressButton("Overwrite")) << "nothing waits any more";
+    EXPECT_EQ(engine::Files::ReadText(path).value(), "shipped level");
+
+    editor->Save();
+    EXPECT_TRUE(editor->PressButton("Overwrite"));
+    EXPECT_EQ(Core::LevelFile::Parse(engine::Files::ReadText(path).value(), "Map_1.json").Map.Name, "Map_1");
+    // Its own file again: no question.
+    editor->PressButton("SpawnWall");
+    EXPECT_TRUE(editor->Save().Saved);
+
+    // Opened from a file, it saves back over that file without asking too.
+    ASSERT_TRUE(editor->Open(path));
+    EXPECT_TRUE(editor->Save().Saved);
+}
+
+TEST_F(EditorTest, ATypedJsonEndingIsNotDoubled)
+{
+    for (const char* typed : {"a.json", "b.JSON"}) {
+        editor->SetName(typed);
+        auto saved = editor->Save();
+        ASSERT_TRUE(saved.Saved) << saved.Message;
+        EXPECT_EQ(saved.Path.filename().string(), std::string(typed).substr(0, 1) + ".json");
+        EXPECT_EQ(editor->MapData().Name, std::string(typed).substr(0, 1));
+    }
+}
+
 } // namespace
