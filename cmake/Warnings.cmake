@@ -3,6 +3,11 @@ function(refract_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wnon-virtual-dtor)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wshadow=local)
+    # GCC 12 reports a literal joined to a temporary string as an overlapping copy when it
+    # inlines at -O2 (a known false positive of its -Wrestrict), so optimised builds failed.
+    if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
   else()
     target_compile_options(${target} PRIVATE -Wshadow-uncaptured-local)
   endif()
