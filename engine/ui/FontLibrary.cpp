@@ -1,43 +1,11 @@
 #include "engine/ui/FontLibrary.h"
 
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include "engine/core/Log.h"
+#include "engine/ui/FontFinder.h"
 
 namespace engine {
-
-namespace {
-// fontconfig's file for a pattern, optionally requiring a character; empty when none.
-std::string Match(const char* name, std::uint32_t codepoint, bool needChar)
-{
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name));
-    if (pattern == nullptr) return {};
-    FcCharSet* set = nullptr;
-    if (needChar) {
-        set = FcCharSetCreate();
-        FcCharSetAddChar(set, codepoint);
-        FcPatternAddCharSet(pattern, FC_CHARSET, set);
-    }
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    std::string file;
-    if (match != nullptr) {
-        FcChar8* path = nullptr;
-        FcCharSet* has = nullptr;
-        const bool covers = !needChar || (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch &&
-                                          FcCharSetHasChar(has, codepoint));
-        if (covers && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
-            file = reinterpret_cast<const char*>(path);
-        FcPatternDestroy(match);
-    }
-    if (set != nullptr) FcCharSetDestroy(set);
-    FcPatternDestroy(pattern);
-    return file;
-}
-} // namespace
 
 void FontLibrary::Closer::operator()(TTF_Font* font) const
 {
@@ -53,9 +21,8 @@ FontLibrary& FontLibrary::Shared()
 FontLibrary::~FontLibrary()
 {
     m_Faces.clear();
+    if (m_Tried) FontFinder::Stop();
     if (m_StartedTtf) TTF_Quit();
-    // Frees fontconfig's configuration and caches, so leak checkers see a clean exit.
-    if (m_Tried) FcFini();
 }
 
 bool FontLibrary::Available()
@@ -74,18 +41,7 @@ bool FontLibrary::Init()
         }
         m_StartedTtf = true;
     }
-    if (FcInit() == FcFalse) {
-        Log::Error("Text: fontconfig failed to start.");
-        return false;
-    }
-    m_Regular = Match("sans-serif", 0, false);
-    m_Bold = Match("sans-serif:weight=bold", 0, false);
-    if (m_Bold.empty()) m_Bold = m_Regular;
-    if (m_Regular.empty()) {
-        Log::Error("Text: fontconfig found no sans-serif font; labels are not drawn.");
-        return false;
-    }
-    return true;
+    return FontFinder::Start(m_Regular, m_Bold);
 }
 
 std::string FontLibrary::FileFor(std::uint32_t codepoint, bool bold)
@@ -94,8 +50,7 @@ std::string FontLibrary::FileFor(std::uint32_t codepoint, bool bold)
     const auto key = std::make_pair(codepoint, bold);
     auto it = m_FileByChar.find(key);
     if (it != m_FileByChar.end()) return it->second;
-    std::string file = Match(bold ? "sans-serif:weight=bold" : "sans-serif", codepoint, true);
-    if (file.empty() && bold) file = Match("sans-serif", codepoint, true);
+    std::string file = FontFinder::Covering(codepoint, bold);
     m_FileByChar.emplace(key, file);
     return file;
 }

@@ -1,9 +1,9 @@
-// Fonts for labels: SDL2_ttf faces found through fontconfig.
+// Fonts for labels: SDL2_ttf faces found through FontFinder (fontconfig on the desktop).
 //
-// The primary face is fontconfig's match for "sans-serif" (regular or bold). A character the
-// primary face lacks (Chinese, for instance) is looked up once through fontconfig by
-// character coverage and drawn with the face found; a character no installed face covers is
-// drawn with the primary face (its missing-glyph box). Faces are opened once per file, size
+// The primary face is the finder's "sans-serif" (regular or bold). A character the primary
+// face lacks (Chinese, for instance) is looked up once through the finder by character
+// coverage and drawn with the face found; a character no available face covers is drawn with
+// the primary face (its missing-glyph box). Faces are opened once per file, size
 // and style and kept until the process ends. Main thread only.
 #pragma once
 
@@ -30,7 +30,7 @@ public:
     TTF_Font* FaceFor(std::uint32_t codepoint, int pixelSize, bool bold);
     // The primary face (for line metrics).
     TTF_Font* Primary(int pixelSize, bool bold);
-    // The font file that fontconfig gives for a character, or empty.
+    // The font file that the finder gives for a character, or empty.
     std::string FileFor(std::uint32_t codepoint, bool bold);
 
 private:
