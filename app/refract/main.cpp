@@ -23,6 +23,22 @@ bool ParseSize(const std::string& text, int& width, int& height)
     }
     return width >= 64 && height >= 64 && width <= 8192 && height <= 8192;
 }
+
+// "L,T,R,B": four whole numbers of pixels, none negative.
+bool ParseInsets(const std::string& text, engine::ScreenInsets& insets)
+{
+    int* sides[] = {&insets.Left, &insets.Top, &insets.Right, &insets.Bottom};
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t end = i < 3 ? text.find(',', start) : text.size();
+        if (end == std::string::npos) return false;
+        const std::string part = text.substr(start, end - start);
+        if (part.empty() || part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos) return false;
+        *sides[i] = std::stoi(part);
+        start = end + 1;
+    }
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -38,6 +54,7 @@ int main(int argc, char** argv)
     std::string size = "1280x720";
     int frames = 60;
     int maxFrames = 0;
+    std::string safeArea;
     app.add_flag("--headless", headless, "Run without window or audio and print a report");
     app.add_option("--level", options.LevelPath, "Level file or resource path to play (default: the main menu)");
     app.add_option("--seconds", options.Seconds, "Headless: seconds of game time to run")->check(CLI::NonNegativeNumber);
@@ -50,6 +67,7 @@ int main(int argc, char** argv)
     app.add_option("--frames", frames, "Frames to render before the screenshot")->check(CLI::PositiveNumber);
     app.add_option("--size", size, "Window or screenshot size, WxH");
     app.add_option("--max-frames", maxFrames, "Window: quit after this many frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--safe-area", safeArea, "Window or screenshot: screen edges the UI keeps clear, L,T,R,B pixels");
     CLI11_PARSE(app, argc, argv);
 
     if (!dataDir.empty()) engine::Files::SetPersistentDataPath(dataDir);
@@ -66,6 +84,14 @@ int main(int argc, char** argv)
     if (!ParseSize(size, game.Width, game.Height)) {
         std::cerr << "--size must be WxH, from 64x64 to 8192x8192\n";
         return 2;
+    }
+    if (!safeArea.empty()) {
+        engine::ScreenInsets insets;
+        if (!ParseInsets(safeArea, insets)) {
+            std::cerr << "--safe-area must be L,T,R,B: four whole numbers of pixels\n";
+            return 2;
+        }
+        game.SafeArea = insets;
     }
     game.Screenshot = screenshot;
     game.Frames = frames;

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/core/Platform.h"
+
 namespace engine {
 
 namespace {
@@ -182,6 +184,7 @@ std::optional<std::string> Files::WriteAtomic(const std::filesystem::path& path,
         ::fsync(dir);
         ::close(dir);
     }
+    Platform::PersistentDataWritten();
     return std::nullopt;
 }
 

@@ -17,6 +17,7 @@
 #include "Play/ScriptPlayer.h"
 #include "TestGUI.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Random.h"
 #include "engine/debuggui/DebugGuiSystem.h"
 #include "engine/input/InputSystem.h"
@@ -102,6 +103,15 @@ struct GameWorld {
             if (ui != nullptr) camera->SetUIScale(ui->UIScale());
     }
 
+    // The UI keeps clear of the given screen edges (pixels) of a screen of the given size.
+    void SetSafeArea(const engine::ScreenInsets& insets, int width, int height)
+    {
+        if (ui == nullptr) return;
+        const float w = static_cast<float>(std::max(0, width - insets.Left - insets.Right));
+        const float h = static_cast<float>(std::max(0, height - insets.Top - insets.Bottom));
+        ui->SetSafeArea({static_cast<float>(insets.Left), static_cast<float>(insets.Bottom), w, h});
+    }
+
     // The session ends while the renderer that holds the UI's textures is still there.
     ~GameWorld()
     {
@@ -175,6 +185,7 @@ int RunOffscreen(const GameApp::Options& options)
     int code = 0;
     {
         GameWorld world(*renderer, nullptr, engine::AudioDeviceMode::Silent, options.Speed);
+        if (options.SafeArea) world.SetSafeArea(*options.SafeArea, renderer->Width(), renderer->Height());
         if (!world.Start(options)) code = 1;
         for (int i = 0; i < options.Frames && code == 0; ++i)
             if (!world.Frame(1.0f / 60.0f)) break;
@@ -188,49 +199,107 @@ int RunOffscreen(const GameApp::Options& options)
     return code;
 }
 
+// The game in a window, one frame per Step: the desktop calls Step in a loop, a browser once per
+// animation frame. Finish ends the session and gives the exit code.
+class WindowSession {
+public:
+    static std::unique_ptr<WindowSession> Open(const GameApp::Options& options)
+    {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO) != 0) {
+            engine::Log::Error(std::string("SDL could not start: ") + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        std::unique_ptr<WindowSession> session(new WindowSession(options));
+        session->m_Window = engine::Window::Create("Refract", options.Width, options.Height);
+        if (!session->m_Window) return nullptr;
+        session->m_Renderer = engine::Renderer::ForWindow(session->m_Window->Native());
+        if (!session->m_Renderer) return nullptr;
+        session->m_World = std::make_unique<GameWorld>(*session->m_Renderer, session->m_Window->Native(),
+                                                       engine::AudioDeviceMode::Auto, options.Speed);
+        session->ApplySafeArea();
+        if (!session->m_World->Start(options)) session->m_Code = 1;
+        session->m_Running = session->m_Code == 0;
+        session->m_Last = SDL_GetPerformanceCounter();
+        return session;
+    }
+
+    ~WindowSession()
+    {
+        m_World.reset();
+        GameEntry::Event().Update();
+        m_Renderer.reset();
+        m_Window.reset();
+        SDL_Quit();
+    }
+    WindowSession(const WindowSession&) = delete;
+    WindowSession& operator=(const WindowSession&) = delete;
+
+    // Reads the events, runs one frame with the measured real time and presents it. False once
+    // the session is over.
+    bool Step()
+    {
+        if (!m_Running) return false;
+        GameWorld& world = *m_World;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) m_Running = false;
+            if (m_Window->HandleEvent(event)) continue;
+            // The panel sees every event; it takes none from the game.
+            if (world.gui) world.gui->HandleEvent(event);
+            ScaleToPixels(event, m_Window->PixelScale());
+            if (world.ui != nullptr) world.ui->HandleEvent(event);
+            if (world.input != nullptr) world.input->Feed(event);
+        }
+        ApplySafeArea();
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        const float dt = std::min(static_cast<float>(static_cast<double>(now - m_Last) / frequency), GameApp::MaxFrameSeconds);
+        m_Last = now;
+        if (!world.Frame(dt)) m_Running = false; // a played-out script ends the session
+        ++m_Frame;
+        if (m_Options.MaxFrames > 0 && m_Frame >= m_Options.MaxFrames) m_Running = false;
+        return m_Running;
+    }
+
+    int Finish()
+    {
+        if (m_Code == 0) m_Code = m_World->ScriptCode();
+        return m_Code;
+    }
+
+private:
+    explicit WindowSession(const GameApp::Options& options) : m_Options(options) {}
+
+    // The host's safe area (a phone's notch, in a browser) wins over the one given as an option;
+    // both follow the drawable size as the window turns or resizes.
+    void ApplySafeArea()
+    {
+        std::optional<engine::ScreenInsets> insets = engine::Platform::HostSafeArea();
+        if (!insets) insets = m_Options.SafeArea;
+        if (insets) m_World->SetSafeArea(*insets, m_Renderer->Width(), m_Renderer->Height());
+    }
+
+    GameApp::Options m_Options;
+    std::unique_ptr<engine::Window> m_Window;
+    std::unique_ptr<engine::Renderer> m_Renderer;
+    std::unique_ptr<GameWorld> m_World;
+    bool m_Running = false;
+    int m_Code = 0;
+    int m_Frame = 0;
+    Uint64 m_Last = 0;
+};
+
 int RunWindow(const GameApp::Options& options)
 {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO) != 0) {
-        engine::Log::Error(std::string("SDL could not start: ") + SDL_GetError());
-        return 1;
-    }
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    std::unique_ptr<engine::Window> window = engine::Window::Create("Refract", options.Width, options.Height);
-    if (!window) return 1;
-    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::ForWindow(window->Native());
-    if (!renderer) return 1;
-
-    int code = 0;
-    {
-        GameWorld world(*renderer, window->Native(), engine::AudioDeviceMode::Auto, options.Speed);
-        if (!world.Start(options)) code = 1;
-        Uint64 last = SDL_GetPerformanceCounter();
-        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-        bool running = code == 0;
-        for (int frame = 0; running; ++frame) {
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) {
-                if (event.type == SDL_QUIT) running = false;
-                if (window->HandleEvent(event)) continue;
-                // The panel sees every event; it takes none from the game.
-                if (world.gui) world.gui->HandleEvent(event);
-                ScaleToPixels(event, window->PixelScale());
-                if (world.ui != nullptr) world.ui->HandleEvent(event);
-                if (world.input != nullptr) world.input->Feed(event);
-            }
-            const Uint64 now = SDL_GetPerformanceCounter();
-            const float dt = std::min(static_cast<float>(static_cast<double>(now - last) / frequency), GameApp::MaxFrameSeconds);
-            last = now;
-            if (!world.Frame(dt)) running = false; // a played-out script ends the session
-            if (options.MaxFrames > 0 && frame + 1 >= options.MaxFrames) running = false;
-        }
-        if (code == 0) code = world.ScriptCode();
-    }
-    GameEntry::Event().Update();
-    renderer.reset();
-    window.reset();
-    SDL_Quit();
-    return code;
+    std::shared_ptr<WindowSession> session = WindowSession::Open(options);
+    if (!session) return 1;
+    return engine::Platform::RunFrames([session] { return session->Step(); },
+                                       [session]() mutable {
+                                           const int code = session->Finish();
+                                           session.reset();
+                                           return code;
+                                       });
 }
 
 } // namespace

@@ -1,16 +1,20 @@
 // The game in a window, or offscreen for a screenshot: `refract` and
 // `refract --screenshot FILE.png --frames N`.
 //
-// The window loop reads SDL events (fullscreen keys, quit, pointer and touch for the UI and the
+// The window session reads SDL events (fullscreen keys, quit, pointer and touch for the UI and the
 // gesture library; window points scaled to drawable pixels on high-DPI screens), then runs one
 // frame of the scene with the measured real time (at most 0.1 s, so a stall does not become a
-// jump), and presents. The offscreen mode runs fixed frames of 1/60 s into a software target
+// jump), and presents; the platform calls it once per frame (a loop on the desktop, the
+// browser's frames in a page). The offscreen mode runs fixed frames of 1/60 s into a software target
 // and saves the last one, so it needs no display.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/Platform.h"
 
 class GameApp {
 public:
@@ -27,6 +31,9 @@ public:
         float Speed = 1.0f;
         std::uint64_t Seed = 0;
         bool SeedGiven = false;
+        // Screen edges the UI keeps clear, as a phone's notch would ask (the browser's own
+        // safe area, when it reports one, wins).
+        std::optional<engine::ScreenInsets> SafeArea;
     };
 
     static constexpr float MaxFrameSeconds = 0.1f;

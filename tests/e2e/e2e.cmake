@@ -13,6 +13,19 @@ if(TARGET refract)
     TIMEOUT 300)
 endif()
 
+# The safe area given on the command line moves the menu's buttons where a touch finds them.
+if(TARGET refract)
+  add_test(NAME e2e_refract_safe_area
+    COMMAND ${CMAKE_COMMAND}
+      -DREFRACT=$<TARGET_FILE:refract>
+      -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/../data/e2e/safe_area_tap.txt
+      -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/e2e_refract_safe_area
+      -P ${CMAKE_CURRENT_LIST_DIR}/RunRefractSafeArea.cmake
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(e2e_refract_safe_area PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 120)
+endif()
+
 # The same script in the real window, under Xvfb. The screenshot stays in the build tree
 # (tests/e2e_refract_window/gameover.png) for a look.
 find_program(XVFB_RUN xvfb-run)
