@@ -6,16 +6,20 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <regex>
 
 #include "UI/UIFormId.h"
 #include "engine/core/Compat.h"
 #include "engine/core/Files.h"
+#include "engine/core/Pattern.h"
+#include "engine/core/Utf8.h"
 
 // Sections: words and numbers · directions and comparisons · conditions · actions · loading and
 // parsing a whole script.
 
 namespace {
+
+// A script with thousands of broken lines would drown the useful first messages.
+constexpr std::size_t MaxErrors = 50;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -125,10 +129,11 @@ std::string ParseCondition(std::string_view line, const std::vector<std::string_
         c.Path = std::string(w[first + 1]);
         c.Text = Rest(line, w, first + 2);
         if (!c.Text.empty() && c.Text[0] == '~') {
-            try {
-                std::regex check(c.Text.substr(1));
-            } catch (const std::regex_error& e) {
-                return "text: '" + c.Text.substr(1) + "' is not a regular expression (" + e.what() + ")";
+            const engine::Pattern pattern(std::string_view(c.Text).substr(1));
+            if (!pattern.Ok()) {
+                // A refused pattern may be very long; the start is enough to find it.
+                const std::string shown = c.Text.size() > 61 ? c.Text.substr(1, 60) + "..." : c.Text.substr(1);
+                return "text: '" + shown + "' is not a pattern that can be used (" + pattern.Error() + ")";
             }
         }
         return {};
@@ -281,6 +286,7 @@ HeadlessScript::ParseResult HeadlessScript::Parse(std::string_view text, std::st
     ParseResult result;
     result.Source = std::string(sourceName);
     std::size_t lineNumber = 0;
+    std::size_t dropped = 0;
     std::size_t pos = 0;
     while (pos <= text.size()) {
         std::size_t end = text.find('\n', pos);
@@ -288,13 +294,20 @@ HeadlessScript::ParseResult HeadlessScript::Parse(std::string_view text, std::st
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNumber;
+        auto fail = [&](const std::string& what) {
+            if (result.Errors.size() < MaxErrors)
+                result.Errors.push_back(std::string(sourceName) + ":" + std::to_string(lineNumber) + ": " + what);
+            else
+                ++dropped;
+        };
+        if (!engine::Utf8::IsValid(line)) {
+            fail("the line is not valid UTF-8");
+            continue;
+        }
         if (std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
         std::vector<std::string_view> w = Words(line);
         if (w.empty()) continue;
 
-        auto fail = [&](const std::string& what) {
-            result.Errors.push_back(std::string(sourceName) + ":" + std::to_string(lineNumber) + ": " + what);
-        };
         Action action;
         action.Line = lineNumber;
         if (LooksLikeNumber(w[0])) {
@@ -315,6 +328,7 @@ HeadlessScript::ParseResult HeadlessScript::Parse(std::string_view text, std::st
         }
         result.Actions.push_back(std::move(action));
     }
+    if (dropped > 0) result.Errors.push_back(std::string(sourceName) + ": " + std::to_string(dropped) + " more problems not shown");
     if (!result.Ok()) {
         result.Actions.clear();
         return result;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 #include <sstream>
 
 #include "Core/GameLogic.h"
@@ -14,6 +13,7 @@
 #include "UI/UIFormId.h"
 #include "UI/UIManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Pattern.h"
 #include "engine/input/FakeFingerSource.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/GameObject.h"
@@ -419,8 +419,9 @@ std::string ScriptPlayer::Check(engine::Scene& scene, const HeadlessScript::Cond
         if (text == nullptr) text = object->GetComponentInChildren<engine::Text>(true);
         if (text == nullptr) return "no label on " + c.Path;
         const std::string wanted = Expand(c.Text);
-        const bool match = !wanted.empty() && wanted[0] == '~' ? std::regex_match(text->GetText(), std::regex(wanted.substr(1)))
-                                                               : text->GetText() == wanted;
+        const bool match = !wanted.empty() && wanted[0] == '~'
+                               ? engine::Pattern(std::string_view(wanted).substr(1)).FullMatch(text->GetText())
+                               : text->GetText() == wanted;
         return match ? std::string() : "\"" + text->GetText() + "\"";
     }
     case Kind::Mana: return number(GameLogic::Mana());

@@ -146,7 +146,8 @@ TEST(HeadlessScriptFile, ParsesActionsInTimeOrderAndNamesEveryBadLine)
     EXPECT_EQ(ok.Actions[3].Amount, 10);
     for (const auto& a : ok.Actions) EXPECT_TRUE(a.Timed);
 
-    const std::pair<const char*, const char*> bad[] = {
+    const std::string deep = "expect text A ~" + std::string(20000, '(') + std::string(20000, ')');
+    const std::pair<std::string, const char*> bad[] = {
         {"x build 1 2 3", "s:1: unknown action 'x'"},
         {"-1 mana 3", "s:1: time '-1'"},
         {"1.5s mana 3", "s:1: time '1.5s'"},
@@ -175,7 +176,13 @@ TEST(HeadlessScriptFile, ParsesActionsInTimeOrderAndNamesEveryBadLine)
         {"expect mana ~ 3", "s:1: unknown comparison '~'"},
         {"expect hp many", "s:1: hp: 'many' is not a number"},
         {"expect gameover maybe", "s:1: gameover takes"},
-        {"expect text A ~([", "s:1: text: '([' is not a regular expression"},
+        {"expect text A ~([", "s:1: text: '([' is not a pattern that can be used (missing ]"},
+        {"expect text A ~(a)\\1", "s:1: text: '(a)\\1' is not a pattern that can be used (invalid escape"},
+        {"expect text A ~(?=a)a", "s:1: text: '(?=a)a' is not a pattern that can be used"},
+        {deep, "s:1: text: '((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((...' is not a pattern that can be used "
+               "(the pattern is 40000 characters long, above the limit of 1000)"},
+        {"mana 1 \xff", "s:1: the line is not valid UTF-8"},
+        {"# \xC0\x80 in a comment", "s:1: the line is not valid UTF-8"},
         {"expect weather sunny", "s:1: unknown condition 'weather'"},
         {"screenshot", "s:1: screenshot takes"},
     };
