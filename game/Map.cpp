@@ -101,6 +101,11 @@ void Map::UpdatePath(const PathFind& pathFind)
     }
 }
 
+void Map::Awake()
+{
+    if (const engine::GameObject* content = PathContent.Get()) m_PathVisible = content->ActiveSelf();
+}
+
 void Map::SetPathVisible(bool value)
 {
     if (value == m_PathVisible) return;

@@ -38,6 +38,10 @@ public:
 
     static float CellSize() { return s_CellSize; }
 
+    // The path starts as the scene shows it, so the first SetPathVisible that differs from
+    // what is seen changes it.
+    void Awake() override;
+
     // Keeps the grid (it must outlive the view until ClearAll or the next SetTilemap) and makes
     // empty arrays of height x width.
     void SetTilemap(Core::Tilemap& tilemap);

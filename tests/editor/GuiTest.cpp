@@ -213,11 +213,15 @@ TEST_F(TestGuiTest, ButtonsChangeManaHpPathAndOpenTheExhibition)
     EXPECT_EQ(GameLogic::Hp(), hp + 10);
 
     ASSERT_NE(GameEntry::Map(), nullptr);
-    const bool path = GameEntry::Map()->PathVisible();
+    // Every press toggles what is seen, the first one included.
+    const engine::GameObject* arrows = GameEntry::Map()->PathContent.Get();
+    ASSERT_NE(arrows, nullptr);
+    const bool shown = arrows->ActiveSelf();
+    EXPECT_EQ(GameEntry::Map()->PathVisible(), shown);
     Click(scene, *gui, "PathTile");
-    EXPECT_EQ(GameEntry::Map()->PathVisible(), !path);
+    EXPECT_EQ(arrows->ActiveSelf(), !shown);
     Click(scene, *gui, "PathTile");
-    EXPECT_EQ(GameEntry::Map()->PathVisible(), path);
+    EXPECT_EQ(arrows->ActiveSelf(), shown);
 
     Click(scene, *gui, "Exhibition");
     UIForm* form = nullptr;

@@ -163,9 +163,10 @@ TEST_F(MapTest, UpdatePathBeforeCreatePathDoesNothing)
 TEST_F(MapTest, SetPathVisibleActsOnlyOnAChange)
 {
     Build();
-    EXPECT_FALSE(map->PathVisible());
+    // The flag starts as the arrows are seen.
+    EXPECT_TRUE(map->PathVisible());
     EXPECT_TRUE(map->PathContent->ActiveSelf());
-    map->SetPathVisible(false); // already false: nothing happens
+    map->SetPathVisible(true); // already shown: nothing happens
     EXPECT_TRUE(map->PathContent->ActiveSelf());
 
     map->SetPathVisible(true);
