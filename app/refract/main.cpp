@@ -57,7 +57,9 @@ int main(int argc, char** argv)
     std::string safeArea;
     app.add_flag("--headless", headless, "Run without window or audio and print a report");
     app.add_option("--level", options.LevelPath, "Level file or resource path to play (default: the main menu)");
-    app.add_option("--seconds", options.Seconds, "Headless: seconds of game time to run")->check(CLI::NonNegativeNumber);
+    auto* seconds = app.add_option("--seconds", options.Seconds,
+                                   "Seconds of game time to run (headless: default 60; a scripted window: 0)")
+                        ->check(CLI::NonNegativeNumber);
     auto* speed = app.add_option("--speed", options.Speed, "Time scale (1, 2 or 3)")->check(CLI::PositiveNumber);
     auto* seed = app.add_option("--seed", options.Seed, "Seed of the random source");
     app.add_option("--report", report, "Headless report format")->check(CLI::IsMember({"json"}));
@@ -98,6 +100,7 @@ int main(int argc, char** argv)
     game.MaxFrames = maxFrames;
     game.LevelPath = options.LevelPath;
     game.ScriptPath = options.ScriptPath;
+    if (*seconds) game.Seconds = options.Seconds;
     if (*speed) game.Speed = options.Speed;
     game.SeedGiven = static_cast<bool>(*seed);
     game.Seed = options.Seed;

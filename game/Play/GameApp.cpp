@@ -57,6 +57,7 @@ class FrameCapture : public engine::SceneSystem {
 public:
     explicit FrameCapture(engine::Renderer& renderer) : m_Renderer(renderer) {}
     void Request(const std::string& path) { m_Pending.push_back(path); }
+    bool Pending() const { return !m_Pending.empty(); }
     void Draw(engine::Scene&) override
     {
         for (const std::string& path : m_Pending)
@@ -132,6 +133,7 @@ struct GameWorld {
                 return false;
             }
             script.emplace(std::move(parsed));
+            m_Seconds = options.Seconds;
             script->SetScreenshotCallback([this](const std::string& path) { capture->Request(path); });
         }
         if (!options.LevelPath.empty()) {
@@ -145,12 +147,19 @@ struct GameWorld {
         return true;
     }
 
-    // Runs one frame, the script's due lines first. False once a script has played out.
+    // Runs one frame, the script's due lines first. False once a script has played out by the
+    // headless rule and every screenshot it asked for is saved.
     bool Frame(float seconds)
     {
         if (script) {
+            if (!m_Started) {
+                m_Started = true;
+                m_StartGame = scene.GetTime().GameTime();
+            }
             script->BeforeFrame(scene);
-            if (script->Finished()) return false;
+            if (script->Finished() && !capture->Pending() &&
+                HeadlessRunner::RunIsOver(scene.GetTime(), scene.GetTime().GameTime() - m_StartGame, m_Seconds))
+                return false;
         }
         scene.Frame(seconds);
         return true;
@@ -165,6 +174,11 @@ struct GameWorld {
     }
 
     std::optional<ScriptPlayer> script;
+
+private:
+    double m_Seconds = 0.0;
+    double m_StartGame = 0.0;
+    bool m_Started = false;
 };
 
 void SeedRandom(const GameApp::Options& options)

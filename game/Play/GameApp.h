@@ -28,6 +28,9 @@ public:
         int MaxFrames = 0;
         std::string LevelPath;
         std::string ScriptPath;
+        // A scripted window run ends as a headless one does: once the script is done and
+        // either this much game time has passed or the game is paused.
+        double Seconds = 0.0;
         float Speed = 1.0f;
         std::uint64_t Seed = 0;
         bool SeedGiven = false;

@@ -19,6 +19,7 @@
 #include "engine/core/Random.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
 
 std::string HeadlessRunner::Report::ToJson() const
 {
@@ -89,6 +90,11 @@ bool HeadlessRunner::EnterLevel(const LevelText& level, std::vector<std::string>
     return false;
 }
 
+bool HeadlessRunner::RunIsOver(const engine::Time& time, double gameSecondsRun, double seconds)
+{
+    return gameSecondsRun >= seconds || time.TimeScale() == 0.0f;
+}
+
 HeadlessRunner::Result HeadlessRunner::Run(const Options& options)
 {
     Result result;
@@ -147,7 +153,7 @@ HeadlessRunner::Result HeadlessRunner::Run(const Options& options)
         for (;;) {
             player.BeforeFrame(scene);
             const engine::Time& time = scene.GetTime();
-            if (player.Finished() && (time.GameTime() - start >= options.Seconds || time.TimeScale() == 0.0f)) break;
+            if (player.Finished() && RunIsOver(time, time.GameTime() - start, options.Seconds)) break;
             if (time.UnscaledTime() - realStart >= budget) break;
             scene.Frame(FrameSeconds);
             report.PeakBullets = std::max(report.PeakBullets, ActiveCount("Bullet"));

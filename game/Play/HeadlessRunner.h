@@ -18,7 +18,8 @@
 
 namespace engine {
 class Scene;
-}
+class Time;
+} // namespace engine
 
 class HeadlessRunner {
 public:
@@ -68,6 +69,9 @@ public:
     static constexpr double AutoBudgetSlack = 600.0;
 
     static Result Run(const Options& options);
+    // With its script done, a run is over once `seconds` of game time have passed since it
+    // started, or at once while the game is paused (its clock would never get there).
+    static bool RunIsOver(const engine::Time& time, double gameSecondsRun, double seconds);
 
     struct LevelText {
         std::string Name;

@@ -34,6 +34,11 @@ if(size LESS 10000)
   message(FATAL_ERROR "${shot} is suspiciously small (${size} bytes) for a 1280x720 frame")
 endif()
 
+# The script's last line is a screenshot: the run ends only once it is saved.
+if(NOT EXISTS "${WORK_DIR}/ingame.png")
+  message(FATAL_ERROR "the script's last screenshot ingame.png was not saved:\n${log}")
+endif()
+
 file(READ "${WORK_DIR}/data/Setting.txt" settings HEX)
 set(wanted "020000000b536f756e64566f6c756d6503302e330b4d75736963566f6c756d6504302e3635")
 if(NOT settings STREQUAL wanted)
