@@ -105,6 +105,8 @@ public:
 
     virtual void OnPointerEnter(PointerEventData&) {}
     virtual void OnPointerExit(PointerEventData&) {}
+    // The pointer moved while over the object (a hovering mouse, or a touch held down).
+    virtual void OnPointerMove(PointerEventData&) {}
     virtual void OnPointerDown(PointerEventData&) {}
     virtual void OnPointerUp(PointerEventData&) {}
     virtual void OnPointerClick(PointerEventData&) {}

@@ -291,12 +291,25 @@ void UISystem::PointerDown(int pointerId, Vec2 screen, int button)
 
 void UISystem::PointerMove(int pointerId, Vec2 screen)
 {
+    Vec2 delta;
+    {
+        PointerState& st = State(pointerId);
+        delta = screen - st.position;
+        st.position = screen;
+        if (pointerId < 0 || st.down) {
+            PointerEventData data = MakeData(st, delta);
+            UpdateHover(st, Raycast(screen), data);
+            if (delta != Vec2{}) {
+                // A copy: a receiver may press, move or add pointers during delivery.
+                const std::vector<Handle<GameObject>> hover = st.hover;
+                for (const Handle<GameObject>& h : hover)
+                    if (GameObject* o = h.Get()) Deliver(*o, &Component::OnPointerMove, data);
+            }
+        }
+    }
     PointerState& st = State(pointerId);
-    const Vec2 delta = screen - st.position;
-    st.position = screen;
-    PointerEventData data = MakeData(st, delta);
-    if (pointerId < 0 || st.down) UpdateHover(st, Raycast(screen), data);
     if (!st.down || st.press.empty()) return;
+    PointerEventData data = MakeData(st, delta);
     if (!st.dragging && Vec2::Distance(screen, st.pressPosition) >= DragThreshold) {
         st.dragging = true;
         st.drag.clear();

@@ -17,6 +17,7 @@
 //   click          on release without a drag, to those of them still under the pointer
 //   begin drag / drag / end drag   once the pointer moved DragThreshold pixels from the
 //                  press, bubbling from the pressed object like down
+//   move           to each object of that chain whenever the pointer moves over it
 //   scroll         bubbling from the object under the pointer
 // Touches enter on press and exit on release; the mouse hovers.
 //

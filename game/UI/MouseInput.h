@@ -6,9 +6,8 @@
 // PointerMove get screen positions, y downward like every screen point of the engine; Scroll
 // gets the vertical scroll amount.
 //
-// The UI system delivers click, drag, scroll and exit through the behaviour's pointer
-// notifications; it has no movement notification, so whoever tracks the pointer over the
-// control (the UI system, when it gains one, or the app) calls OnPointerMove.
+// The UI system delivers click, drag, scroll, move and exit through the behaviour's pointer
+// notifications.
 #pragma once
 
 #include "engine/core/Delegate.h"
@@ -30,6 +29,6 @@ public:
     void OnPointerClick(engine::PointerEventData& eventData) override;
     void OnDrag(engine::PointerEventData& eventData) override;
     void OnScroll(engine::PointerEventData& eventData) override;
-    void OnPointerMove(engine::PointerEventData& eventData);
+    void OnPointerMove(engine::PointerEventData& eventData) override;
     void OnPointerExit(engine::PointerEventData& eventData) override;
 };

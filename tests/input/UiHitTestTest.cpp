@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "UI/MouseInput.h"
 #include "UI/TouchInput.h"
+#include "engine/ui/UISystem.h"
 #include "engine/input/FakeFingerSource.h"
 #include "engine/input/InputSystem.h"
 #include "engine_ui/UITestScene.h"
@@ -36,6 +38,33 @@ TEST(TouchInputWithUi, TouchesOnAButtonOfTheSceneUiAreLeftToIt)
     fake.TouchUp(2, {100, 100});
     s.scene.Frame(1.0f / 60.0f);
     EXPECT_EQ(taps.at.size(), 1u);
+}
+
+struct Moves {
+    std::vector<Vec2> at;
+    int exits = 0;
+    void Move(Vec2 p) { at.push_back(p); }
+    void Exit() { ++exits; }
+};
+
+TEST(MouseInputWithUi, TheUiDeliversPointerMovesOverTheControlAndItsExit)
+{
+    uitest::UIScene s({800, 600});
+    engine::GameObject* map = s.MakeRect("Map", s.root, {0.5f, 0.5f}, {}, {100, 100}); // x 350..450, y 250..350
+    MouseInput* mouse = map->AddComponent<MouseInput>();
+    Moves moves;
+    mouse->PointerMove.Subscribe(engine::Delegate<void(Vec2)>::Bind<&Moves::Move>(&moves));
+    mouse->PointerExit.Subscribe(engine::Delegate<void()>::Bind<&Moves::Exit>(&moves));
+    s.scene.Frame(1.0f / 60.0f);
+
+    engine::UISystem& ui = *s.scene.GetSystem<engine::UISystem>();
+    ui.PointerMove(engine::UISystem::MousePointerId, {100, 100}); // beside it
+    ui.PointerMove(engine::UISystem::MousePointerId, {400, 300});
+    ui.PointerMove(engine::UISystem::MousePointerId, {410, 305});
+    ui.PointerMove(engine::UISystem::MousePointerId, {410, 305}); // no movement
+    ui.PointerMove(engine::UISystem::MousePointerId, {600, 300}); // off it
+    EXPECT_EQ(moves.at, (std::vector<Vec2>{{400, 300}, {410, 305}}));
+    EXPECT_EQ(moves.exits, 1);
 }
 
 } // namespace
