@@ -1,13 +1,15 @@
-// The combat hot path: one frame holding one fixed step of a level with 10,000 live bullets
-// (circle, oval, spiral, snake and correction tracks and straight ones, bouncing off the border
-// walls and passing value and colour modifiers) and 1,000 enemies walking a long road. The step
-// covers enemies walking, bullets flying and steering, trigger notifications (hits, bounces,
-// modifier areas, arrivals), the damage and death events and their dispatch, and the top-up
-// that replaces the bullets and enemies that ended, as launchers and waves would.
+// The combat hot path at several crowd sizes: CombatScale/N is one frame holding one fixed
+// step of a level with N live bullets (circle, oval, spiral, snake and correction tracks and
+// straight ones, bouncing off the border walls and passing value and colour modifiers) and
+// 1,000 enemies walking a long road. The step covers enemies walking, bullets flying and
+// steering, trigger notifications (hits, bounces, modifier areas, arrivals), the damage and
+// death events and their dispatch, and the top-up that replaces the bullets and enemies that
+// ended, as launchers and waves would.
 //
-// Counters: "allocs_per_step" (heap allocations per step once warm; must stay 0), the live
-// "bullets" and "enemies" at the end, and "outside_walls", the live bullets that got through
-// the border walls (must stay 0).
+// Counters: "ns_per_bullet_step" (wall-clock nanoseconds of a step divided by N: flat across N
+// when the cost is linear in the bullets), "allocs_per_step" (heap allocations per step once
+// warm; must stay 0), "live_bullets" and "live_enemies" at the end, and "outside_walls", the
+// live bullets that got through the border walls (must stay 0).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "support/AllocationCounter.h"
+#include "support/WallClock.h"
 
 #include "Constant/Game.h"
 #include "Core/Building/BuildingData.h"
@@ -42,7 +45,6 @@ namespace {
 
 constexpr int Width = 64;
 constexpr int Height = 42;
-constexpr int Bullets = 10000;
 constexpr int Enemies = 1000;
 
 // Ids of the shipped catalogue placed on the ground between the road's rows.
@@ -94,7 +96,7 @@ std::string LevelText(const std::vector<Cell>& road)
 
 class CombatLevel {
 public:
-    CombatLevel() : m_Random(99)
+    explicit CombatLevel(int bullets) : m_Bullets(bullets), m_Random(99)
     {
         engine::Log::SetEchoLevel(engine::LogLevel::Error);
         engine::Random::Shared().Seed(5);
@@ -150,7 +152,7 @@ private:
         // Each template keeps its share, so its pool reuses the clones that ended.
         for (std::size_t t = 0; t < m_BulletTemplates.size(); ++t) {
             const int id = static_cast<int>(t) + 1;
-            for (int live = LiveOf(*m_BulletTemplates[t]); live < Bullets / 5; ++live) {
+            for (int live = LiveOf(*m_BulletTemplates[t]); live < m_Bullets / 5; ++live) {
                 auto data = Core::Bullet::CreateData();
                 data->Speed = {m_Random.Range(1.0f, 3.0f), 0.0f};
                 data->Damage = 1;
@@ -177,6 +179,7 @@ private:
         return 0;
     }
 
+    int m_Bullets;
     engine::Scene m_Scene;
     engine::Random m_Random;
     std::vector<Cell> m_Road;
@@ -188,26 +191,30 @@ private:
     bool m_Loaded = false;
 };
 
-void CombatFixedStep(benchmark::State& state)
+void CombatScale(benchmark::State& state)
 {
-    CombatLevel level;
+    const auto bullets = static_cast<int>(state.range(0));
+    CombatLevel level(bullets);
     if (!level.Loaded()) {
         state.SkipWithError("the benchmark level did not load");
         return;
     }
     // Warm: pools, record queues, free lists, contact arrays and event queues reach their size.
-    for (int i = 0; i < 400; ++i) level.Step();
+    for (int i = 0; i < 300; ++i) level.Step();
     std::uint64_t allocations = 0;
+    bench::WallClock clock;
     for (auto _ : state) {
         bench::AllocationScope scope;
-        level.Step();
+        clock.Time([&] { level.Step(); });
         allocations += scope.Count();
     }
-    state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-    state.counters["bullets"] = level.LiveBullets();
-    state.counters["enemies"] = level.LiveEnemies();
+    const auto steps = static_cast<double>(state.iterations());
+    state.counters["ns_per_bullet_step"] = clock.NanosecondsPer(steps * bullets);
+    state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;
+    state.counters["live_bullets"] = level.LiveBullets();
+    state.counters["live_enemies"] = level.LiveEnemies();
     state.counters["outside_walls"] = level.OutsideTheWalls();
 }
-BENCHMARK(CombatFixedStep)->Unit(benchmark::kMillisecond)->Iterations(1000);
+BENCHMARK(CombatScale)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 } // namespace

@@ -1,7 +1,8 @@
 // Flow-field search over grids of mixed roads, ground and level walls with several
 // destinations, against the plain re-sorted-list search on the grids where that is affordable.
-// "per_tile" is the time of one Find divided by the grid's tiles; "allocs" counts the
-// allocations of the timed searches once the scratch buffers are warm (expected 0).
+// "ns_per_tile" is the wall-clock time of one search in nanoseconds divided by the grid's
+// tiles; "allocs_per_find" counts the allocations of a timed search once the scratch buffers
+// are warm (expected 0).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "Core/PathFind.h"
 #include "Core/Tilemap.h"
 #include "support/AllocationCounter.h"
+#include "support/WallClock.h"
 
 namespace {
 
@@ -51,12 +53,10 @@ std::unique_ptr<Core::Tilemap> MakeGrid(int width, int height, int destinations)
     return map;
 }
 
-void SetTileCounters(benchmark::State& state, std::int64_t tiles)
+void SetTileCounters(benchmark::State& state, std::int64_t tiles, const bench::WallClock& clock)
 {
     state.counters["tiles"] = static_cast<double>(tiles);
-    // Inverted rate: seconds per tile, printed with an SI prefix ("14.7n" is 14.7 ns).
-    state.counters["per_tile"] = benchmark::Counter(static_cast<double>(tiles),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_tile"] = clock.NanosecondsPer(static_cast<double>(tiles) * static_cast<double>(state.iterations()));
 }
 
 void BM_PathFind(benchmark::State& state)
@@ -68,13 +68,14 @@ void BM_PathFind(benchmark::State& state)
     pathFind.SetTilemap(*map);
     pathFind.Find(); // warm the scratch buffers
     bench::AllocationScope allocations;
+    bench::WallClock clock;
     for (auto _ : state) {
-        pathFind.Find();
+        clock.Time([&] { pathFind.Find(); });
         benchmark::DoNotOptimize(pathFind.Paths().data());
         benchmark::ClobberMemory();
     }
-    state.counters["allocs"] = static_cast<double>(allocations.Count());
-    SetTileCounters(state, map->Count());
+    state.counters["allocs_per_find"] = static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+    SetTileCounters(state, map->Count(), clock);
 }
 
 void BM_PathFindWithSetTilemap(benchmark::State& state)
@@ -83,12 +84,15 @@ void BM_PathFindWithSetTilemap(benchmark::State& state)
     int height = static_cast<int>(state.range(1));
     auto map = MakeGrid(width, height, static_cast<int>(state.range(2)));
     PathFind pathFind;
+    bench::WallClock clock;
     for (auto _ : state) {
-        pathFind.SetTilemap(*map);
-        pathFind.Find();
+        clock.Time([&] {
+            pathFind.SetTilemap(*map);
+            pathFind.Find();
+        });
         benchmark::DoNotOptimize(pathFind.Paths().data());
     }
-    SetTileCounters(state, map->Count());
+    SetTileCounters(state, map->Count(), clock);
 }
 
 void BM_ReferencePathFind(benchmark::State& state)
@@ -99,14 +103,17 @@ void BM_ReferencePathFind(benchmark::State& state)
     PathFind pathFind;
     pathFind.SetTilemap(*map);
     pathFind.Find();
+    bench::WallClock clock;
     for (auto _ : state) {
-        test::ReferenceFlowField field = test::ReferencePathFind(pathFind);
-        benchmark::DoNotOptimize(field.Paths.data());
+        clock.Time([&] {
+            test::ReferenceFlowField field = test::ReferencePathFind(pathFind);
+            benchmark::DoNotOptimize(field.Paths.data());
+        });
     }
     // The two must agree on the grids measured, or the comparison means nothing.
     test::ReferenceFlowField field = test::ReferencePathFind(pathFind);
     if (field.Paths != pathFind.Paths() || field.Directions != pathFind.Directions()) state.SkipWithError("results differ");
-    SetTileCounters(state, map->Count());
+    SetTileCounters(state, map->Count(), clock);
 }
 
 } // namespace

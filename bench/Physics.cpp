@@ -178,8 +178,8 @@ void BM_TriggerStep_Refract(benchmark::State& state)
         s.Step();
         ++steps;
     }
-    state.counters["allocs/step"] = static_cast<double>(allocations.Count()) / static_cast<double>(steps);
-    state.counters["events/step"] = static_cast<double>(g_Events) / static_cast<double>(steps);
+    state.counters["allocs_per_step"] = static_cast<double>(allocations.Count()) / static_cast<double>(steps);
+    state.counters["events_per_step"] = static_cast<double>(g_Events) / static_cast<double>(steps);
     state.counters["contacts"] = static_cast<double>(s.world.ContactCount());
 }
 BENCHMARK(BM_TriggerStep_Refract)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -199,7 +199,7 @@ void BM_TriggerStepOnly_Refract(benchmark::State& state)
         s.world.FixedStep(s.scene);
         ++steps;
     }
-    state.counters["allocs/step"] = static_cast<double>(allocations.Count()) / static_cast<double>(steps);
+    state.counters["allocs_per_step"] = static_cast<double>(allocations.Count()) / static_cast<double>(steps);
 }
 BENCHMARK(BM_TriggerStepOnly_Refract)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -307,8 +307,8 @@ void BM_TriggerStep_Box2D(benchmark::State& state)
     std::size_t touching = 0;
     for (b2Contact* c = s.world.GetContactList(); c != nullptr; c = c->GetNext())
         if (c->IsTouching()) ++touching;
-    state.counters["allocs/step"] = static_cast<double>(allocations.Count()) / static_cast<double>(steps);
-    state.counters["events/step"] = static_cast<double>(g_Events) / static_cast<double>(steps);
+    state.counters["allocs_per_step"] = static_cast<double>(allocations.Count()) / static_cast<double>(steps);
+    state.counters["events_per_step"] = static_cast<double>(g_Events) / static_cast<double>(steps);
     state.counters["contacts"] = static_cast<double>(touching);
 }
 BENCHMARK(BM_TriggerStep_Box2D)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationCounter.h"
+#include "support/WallClock.h"
 
 #include "EventArgs/DamageEventArgs.h"
 #include "EventArgs/EnemyDeadEventArgs.h"
@@ -59,12 +60,12 @@ void EventFireAndDispatch(benchmark::State& state)
     frame();  // warm: records, wrappers and the queue reach their frame size
 
     bench::AllocationScope allocations;
-    for (auto _ : state) frame();
+    bench::WallClock clock;
+    for (auto _ : state) clock.Time(frame);
     const auto allocated = static_cast<double>(allocations.Count());  // before the counters map allocates
     benchmark::DoNotOptimize(first.Total + second.Total);
     state.SetItemsProcessed(state.iterations() * EventsPerFrame);
-    state.counters["ns_per_event"] = benchmark::Counter(static_cast<double>(state.iterations() * EventsPerFrame),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_event"] = clock.NanosecondsPer(static_cast<double>(state.iterations() * EventsPerFrame));
     state.counters["allocs_per_frame"] = benchmark::Counter(allocated / static_cast<double>(state.iterations()));
 }
 BENCHMARK(EventFireAndDispatch)->Unit(benchmark::kMicrosecond);
@@ -89,11 +90,11 @@ void PrefabPoolSpawnUnspawn(benchmark::State& state)
     frame();  // warm: the clones exist and are idle
 
     bench::AllocationScope allocations;
-    for (auto _ : state) frame();
+    bench::WallClock clock;
+    for (auto _ : state) clock.Time(frame);
     const auto allocated = static_cast<double>(allocations.Count());
     state.SetItemsProcessed(state.iterations() * ClonesPerFrame);
-    state.counters["ns_per_spawn_unspawn"] = benchmark::Counter(static_cast<double>(state.iterations() * ClonesPerFrame),
-                                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_spawn_unspawn"] = clock.NanosecondsPer(static_cast<double>(state.iterations() * ClonesPerFrame));
     state.counters["allocs_per_frame"] = benchmark::Counter(allocated / static_cast<double>(state.iterations()));
 }
 BENCHMARK(PrefabPoolSpawnUnspawn)->Unit(benchmark::kMicrosecond);
