@@ -12,6 +12,8 @@
 #include "Constant/Layer.h"
 #include "Core/Enemy.h"
 #include "Core/Extension.h"
+#include "Core/GameLogic.h"
+#include "Core/Tilemap.h"
 #include "Core/Track.h"
 #include "EventArgs/DamageEventArgs.h"
 #include "GameEntry.h"
@@ -255,7 +257,71 @@ void Bullet::FixedUpdate()
     // it from the speed spares the transform a matrix update per bullet and step.
     float length = m_Data->Speed.Length();
     engine::Vec2 facing = length > 0.00001f ? m_Data->Speed / length : engine::Vec2{};
-    m_Trans->SetPositionAndRotation(m_Trans->Position() + engine::Vec3(facing * (length * dt)), Heading());
+    float travel = length * dt;
+    const bool swept = travel > SweptStep;
+    if (swept) {
+        travel = TravelBeforeWall(facing, travel);
+        if (m_Data == nullptr) return; // its last bounce was used up
+    }
+    const engine::Vec3 from = m_Trans->Position();
+    engine::Vec3 to = from + engine::Vec3(facing * travel);
+    if ((swept || m_WallCount > 0) && Buried(to.XY())) {
+        // Sliding inside a wall row, or into a corner, it would end deeper in the walls than
+        // half a tile: it turns back on the axis that carries it in and waits a step.
+        engine::Vec2 normal = facing * -1.0f;
+        if (!Buried({from.x, to.y})) normal = {facing.x > 0.0f ? -1.0f : 1.0f, 0.0f};
+        else if (!Buried({to.x, from.y})) normal = {0.0f, facing.y > 0.0f ? -1.0f : 1.0f};
+        if (!Bounce(facing, normal)) return;
+        to = from;
+    }
+    m_Trans->SetPositionAndRotation(to, Heading());
+}
+
+bool Bullet::Buried(engine::Vec2 point) const
+{
+    // Deeper than half a tile inside walls of whole tiles: no cell free of walls lies within
+    // one cell of the point. Beyond the grid a cell is what the border cell next to it is, so a
+    // level open at its edge lets bullets fly off it.
+    const Tilemap* map = GameLogic::Tilemap();
+    if (map == nullptr || map->Width() <= 0 || map->Height() <= 0) return false;
+    engine::Scene& scene = GetGameObject().GetScene();
+    const int x0 = static_cast<int>(std::floor(point.x));
+    const int y0 = static_cast<int>(std::floor(point.y));
+    for (int y = y0; y <= y0 + 1; ++y)
+        for (int x = x0; x <= x0 + 1; ++x) {
+            const engine::Vec2 cell{static_cast<float>(std::clamp(x, 0, map->Width() - 1)),
+                                    static_cast<float>(std::clamp(y, 0, map->Height() - 1))};
+            if (engine::Physics2D::OverlapPoint(scene, cell, Constant::Layer::WallMask) == nullptr) return false;
+        }
+    return true;
+}
+
+float Bullet::TravelBeforeWall(engine::Vec2& facing, float travel)
+{
+    // A wall is met only where a step ends; a bullet stepping further than a wall's half
+    // thickness could end beyond its middle or past it. It stops just inside the first wall
+    // face ahead instead, and its contact with that wall bounces it. Heading into the face of
+    // a wall it touches already (its acceleration turned it back), it bounces off that face
+    // first, as the contact would.
+    if (m_Collider == nullptr) return travel;
+    const engine::Vec2 at = Position().XY();
+    for (int turn = 0; turn < 4; ++turn) {
+        const int count = m_Collider->Cast(facing, travel, s_ContactFilter, s_Hits);
+        bool turned = false;
+        for (int i = 0; i < count && !turned; ++i) {
+            const engine::RaycastHit2D& hit = s_Hits[static_cast<std::size_t>(i)];
+            const engine::Collider2D* wall = hit.collider.Get();
+            if (wall == nullptr) continue;
+            const engine::Vec2 face = OuterFace(*wall, hit.normal, at);
+            if (engine::Vec2::Dot(facing, face) >= 0.0f) continue;
+            if (hit.distance > 0.0f) return std::min(travel, hit.distance + WallOverlap);
+            if (!Bounce(facing, face)) return 0.0f;
+            facing = GetSpeedDir();
+            turned = true;
+        }
+        if (!turned) return travel;
+    }
+    return 0.0f; // boxed in: it waits for its contacts
 }
 
 float Bullet::Heading()

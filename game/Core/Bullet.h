@@ -13,8 +13,10 @@
 // contact while the bullet already flies away from that side (the second tile of a seam, just
 // after bouncing off the first) is ignored. The bullet remembers the face each wall it touches
 // was met on: turned back into that face while it still touches the wall (by its track, or a
-// modifier), it bounces off the same face again before it moves, so nothing carries a bullet
-// through a wall.
+// modifier), it bounces off the same face again before it moves; a step long enough to pass a
+// wall's middle stops at the first wall face ahead; and a bullet touching walls never ends a
+// step more than half a tile deep in them (sliding along a wall row into a corner, it turns
+// back), so nothing carries a bullet through a wall at any speed or crowding.
 //
 // Serial ids count up for the life of the process. Contacts for a bullet hidden earlier in the
 // same step are ignored.
@@ -48,6 +50,11 @@ public:
     static constexpr float m_SameTargetInterval = 0.3f;
     static constexpr float MinScale = 0.5f;
     static constexpr int HitSlots = 24;
+    // Steps longer than this (world units) are swept against the walls first, so that no step
+    // ends past the middle of a wall tile: less than half a tile, less a bullet's radius.
+    static constexpr float SweptStep = 0.25f;
+    // How far a swept step reaches into the wall it stops at, so that the contact is certain.
+    static constexpr float WallOverlap = 0.01f;
 
     // A cleared record from the reference pool, and a pooled copy of a record (serial id 0, a
     // fresh track of the same kind).
@@ -113,6 +120,11 @@ private:
     // Reflects the facing about a wall's surface normal and flies on along it, or ends the
     // flight with no bounces left (false).
     bool Bounce(engine::Vec2 facing, engine::Vec2 normal);
+    // The part of a step of `travel` along `facing` that ends just inside the first wall ahead;
+    // turns `facing` when it bounces off a wall it touches first. 0 once the flight ended.
+    float TravelBeforeWall(engine::Vec2& facing, float travel);
+    // True when the point lies more than half a tile deep inside the level's walls.
+    bool Buried(engine::Vec2 point) const;
     // Bounces off every touched wall the speed heads into; false when that ended the flight.
     bool KeepOffWalls();
     void TouchWall(std::int32_t wall, engine::Vec2 normal);

@@ -302,33 +302,52 @@ TEST_F(BulletBounce, TracksCarryOnFromTheHeadingAfterABounce)
     }
 }
 
-TEST_F(BulletBounce, SteeringBulletsStayInsideAWalledRoom)
+TEST_F(BulletBounce, NoBulletEndsAStepOutsideAWalledRoom)
 {
     // Bullets on every kind of track, aimed every way, in a room walled all round: a track
-    // that turns a bullet back into the wall it has just bounced off must not carry it through.
+    // that turns a bullet back into the wall it has just bounced off must not carry it through,
+    // nor may a dense crowd or a speed of several tiles a step.
+    struct Crowd {
+        const char* name;
+        int bullets;
+        float minSpeed, maxSpeed; // world units per second
+        float acceleration;       // along the flight, per second
+        int steps;
+    };
+    const Crowd crowds[] = {
+        {"steering", 300, 1.0f, 4.0f, 0.0f, 1000},
+        {"dense and fast", 2000, 10.0f, 150.0f, 0.0f, 120},
+        {"accelerating", 600, 2.0f, 6.0f, 400.0f, 250},
+    };
     std::vector<std::string> rows(12, "#..............#");
     rows.front() = rows.back() = std::string(16, '#');
-    ASSERT_TRUE(Enter(rows));
-    engine::Random random(3);
     std::unique_ptr<Core::Track> (*const tracks[])() = {&Make<Core::CircleTrack>, &Make<Core::OvalTrack>,
                                                         &Make<Core::SnakeTrack>, &Make<Core::GoldenSpiral>,
                                                         &Make<Core::CorrectionTrack>,
                                                         [] { return std::unique_ptr<Core::Track>(); }};
-    std::vector<Core::Bullet*> flying;
-    for (int i = 0; i < 300; ++i) {
-        auto data = Data(random.Range(1.0f, 4.0f), 1, 30.0f, random.Range(0.5f, 1.5f));
-        data->Bounce = 100000;
-        data->Track = tracks[i % std::size(tracks)]();
-        const engine::Vec3 at{random.Range(1.5f, 13.5f), random.Range(1.5f, 9.5f), 0};
-        flying.push_back(Core::Bullet::CreateBullet(1, at, random.Range(-180.0f, 180.0f), std::move(data)));
-    }
-    for (int step = 0; step < 1000; ++step) {
-        Steps(1);
-        for (Core::Bullet* b : flying) {
-            ASSERT_FALSE(b->Hided());
-            const engine::Vec3 at = b->GetTransform().Position();
-            ASSERT_TRUE(at.x > 0.0f && at.x < 15.0f && at.y > 0.0f && at.y < 11.0f)
-                << "a bullet left the room at (" << at.x << ", " << at.y << ") on step " << step;
+    for (const Crowd& crowd : crowds) {
+        SCOPED_TRACE(crowd.name);
+        ASSERT_TRUE(Enter(rows));
+        engine::Random random(3);
+        std::vector<Core::Bullet*> flying;
+        for (int i = 0; i < crowd.bullets; ++i) {
+            auto data = Data(random.Range(crowd.minSpeed, crowd.maxSpeed), 1, 30.0f, random.Range(0.5f, 1.5f));
+            data->Bounce = 100000;
+            data->Track = tracks[i % std::size(tracks)]();
+            const engine::Vec3 at{random.Range(1.5f, 13.5f), random.Range(1.5f, 9.5f), 0};
+            const float heading = random.Range(-180.0f, 180.0f);
+            data->Acceleration = Core::Extension::DegreeToVector2(heading) * crowd.acceleration;
+            flying.push_back(Core::Bullet::CreateBullet(1, at, heading, std::move(data)));
         }
+        for (int step = 0; step < crowd.steps; ++step) {
+            Steps(1);
+            for (Core::Bullet* b : flying) {
+                ASSERT_FALSE(b->Hided());
+                const engine::Vec3 at = b->GetTransform().Position();
+                ASSERT_TRUE(at.x > 0.0f && at.x < 15.0f && at.y > 0.0f && at.y < 11.0f)
+                    << "a bullet left the room at (" << at.x << ", " << at.y << ") on step " << step;
+            }
+        }
+        GameEntry::OnExitGame();
     }
 }
