@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/QuietStderr.h"
 
 namespace engine {
 
@@ -44,6 +45,7 @@ bool DummyDriverRequested()
 
 bool OpenReal(std::string& reason)
 {
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         reason = SDL_GetError();
         return false;

@@ -1,5 +1,7 @@
 #include "engine/core/Files.h"
 
+#include "engine/core/DataFolders.h"
+
 #include <SDL.h>
 
 #include <fcntl.h>
@@ -53,18 +55,7 @@ std::filesystem::path Files::ApplicationDataPath()
         s_Application = std::filesystem::path(env);
         return *s_Application;
     }
-    std::error_code ec;
-    std::filesystem::path source(REFRACT_SOURCE_DATA_DIR);
-    if (std::filesystem::is_directory(source / "Resources", ec)) {
-        s_Application = source;
-        return *s_Application;
-    }
-    if (char* base = SDL_GetBasePath(); base != nullptr) {
-        s_Application = std::filesystem::path(base) / ".." / "share" / "refract";
-        SDL_free(base);
-    } else {
-        s_Application = std::filesystem::current_path(ec) / "data";
-    }
+    s_Application = DataFolders::FindApplicationData();
     return *s_Application;
 }
 

@@ -3,8 +3,8 @@
 // Two folders matter: the persistent data folder (per user, writable: the settings file) and
 // the application data folder (holds `Resources/`, the resource store). The persistent folder
 // is SDL's preference path for "Refract" unless `--data-dir` or REFRACT_DATA_DIR overrides it;
-// the application folder is REFRACT_APP_DIR, else the source tree's `data/` when run from a
-// build of it, else `../share/refract` beside the executable.
+// the application folder is REFRACT_APP_DIR, else what `DataFolders` finds (the installed copy
+// beside the executable first; the source tree only for a program in its build tree).
 #pragma once
 
 #include <cstdint>

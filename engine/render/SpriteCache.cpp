@@ -1,6 +1,7 @@
 #include "engine/render/SpriteCache.h"
 
 #include <filesystem>
+#include <set>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -14,19 +15,31 @@ std::map<std::string, SpritePtr, std::less<>>& Entries()
     static std::map<std::string, SpritePtr, std::less<>> s_Entries;
     return s_Entries;
 }
+
+// A missing sprite is reported once per message: pooled objects ask for theirs on every spawn.
+std::set<std::string, std::less<>>& Reported()
+{
+    static std::set<std::string, std::less<>> s_Reported;
+    return s_Reported;
+}
+
+void ReportOnce(std::string message)
+{
+    if (Reported().insert(message).second) Log::Error(message);
+}
 } // namespace
 
 SpritePtr SpriteCache::Load(std::string_view path)
 {
     SpritePtr sprite = TryLoad(path);
-    if (!sprite) Log::Error("Sprite '" + std::string(path) + "' is missing or unreadable.");
+    if (!sprite) ReportOnce("Sprite '" + std::string(path) + "' is missing or unreadable.");
     return sprite;
 }
 
 SpritePtr SpriteCache::LoadOr(std::string_view path, std::string_view fallback)
 {
     if (SpritePtr sprite = TryLoad(path)) return sprite;
-    Log::Error("Load '" + std::string(path) + "' failure.");
+    ReportOnce("Load '" + std::string(path) + "' failure.");
     return Load(fallback);
 }
 
@@ -47,6 +60,10 @@ SpritePtr SpriteCache::TryLoad(const ResourceStore& store, std::string_view path
     return sprite;
 }
 
-void SpriteCache::Clear() { Entries().clear(); }
+void SpriteCache::Clear()
+{
+    Entries().clear();
+    Reported().clear();
+}
 
 } // namespace engine

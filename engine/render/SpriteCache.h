@@ -1,7 +1,8 @@
 // Sprites by resource path: ".svg" first, then ".png", through the shared resource store.
 //
 // Entries are keyed by the resolved file, so pointing the store at another root never hands
-// out a sprite of the old one. Failures are not cached: a sprite that appears later loads.
+// out a sprite of the old one. Failures are not cached: a sprite that appears later loads; each
+// failure message is logged once until Clear.
 #pragma once
 
 #include <map>

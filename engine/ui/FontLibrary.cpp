@@ -62,7 +62,7 @@ TTF_Font* FontLibrary::Open(const std::string& file, int pixelSize, bool bold, b
     if (it != m_Faces.end()) return it->second.get();
     TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
     if (font == nullptr) {
-        Log::Error("Text: cannot open font '" + file + "': " + TTF_GetError());
+        if (m_Unreadable.insert(file).second) Log::Error("Text: cannot open font '" + file + "': " + TTF_GetError());
     } else if (syntheticBold) {
         TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     }

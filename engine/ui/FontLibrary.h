@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -48,6 +49,8 @@ private:
     std::string m_Bold;
     std::map<std::pair<std::uint32_t, bool>, std::string> m_FileByChar;
     std::map<std::tuple<std::string, int, bool>, std::unique_ptr<TTF_Font, Closer>> m_Faces;
+    // Font files that failed to open, reported once each whatever the size asked for.
+    std::set<std::string> m_Unreadable;
 };
 
 } // namespace engine

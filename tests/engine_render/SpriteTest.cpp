@@ -9,7 +9,15 @@
 using namespace engine;
 
 namespace {
-class SpriteTest : public test::RenderFixture {};
+class SpriteTest : public test::RenderFixture {
+protected:
+    // Failures are reported once per process; each test starts with none reported.
+    void SetUp() override
+    {
+        test::RenderFixture::SetUp();
+        SpriteCache::Clear();
+    }
+};
 } // namespace
 
 TEST_F(SpriteTest, LoadsSvgWithItsNaturalSizeAndCachesIt)
@@ -31,6 +39,7 @@ TEST_F(SpriteTest, MissingOrBrokenSpritesLogAndReturnNone)
         EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("Sprite '") + path + "' is missing or unreadable."));
     }
     LogCapture quiet;
+    EXPECT_EQ(SpriteCache::Load("Sprite/Test/nope"), nullptr);
     EXPECT_EQ(SpriteCache::TryLoad("Sprite/Test/nope"), nullptr);
     EXPECT_EQ(quiet.Lines().size(), 0u);
 }

@@ -335,15 +335,21 @@ TEST_F(SoundManagerTest, GameClipsComeFromTheSynthesisedResources)
     EXPECT_LT(musicAgent->Time(), musicAgent->Length());
 }
 
-TEST_F(SoundManagerTest, MissingClipTakesAnAgentSilently)
+// The request still takes an agent; the clip store names the missing path once, however often
+// it is asked for.
+TEST_F(SoundManagerTest, MissingClipTakesAnAgentAndIsReportedOnce)
 {
     engine::LogCapture log;
-    const std::int32_t id = SoundExtension::PlaySound(*manager, "Sound/does_not_exist");
-    SoundAgent* agent = AgentWith(id);
-    ASSERT_NE(agent, nullptr);
-    EXPECT_FALSE(agent->IsPlaying());
-    EXPECT_EQ(agent->Length(), 0.0f);
-    EXPECT_TRUE(log.Lines().empty());
+    for (int i = 0; i < 3; ++i) {
+        const std::int32_t id = SoundExtension::PlaySound(*manager, "Sound/does_not_exist");
+        SoundAgent* agent = AgentWith(id);
+        ASSERT_NE(agent, nullptr);
+        EXPECT_FALSE(agent->IsPlaying());
+        EXPECT_EQ(agent->Length(), 0.0f);
+    }
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Warning);
+    EXPECT_NE(log.Lines()[0].text.find("'Sound/does_not_exist' not found"), std::string::npos) << log.Lines()[0].text;
 }
 
 } // namespace
