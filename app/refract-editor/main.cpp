@@ -2,16 +2,19 @@
 // Left button paints with the chosen brush, right button erases, Ctrl+Z / Ctrl+Shift+Z undo and
 // redo, Ctrl+S saves, the wheel zooms and a middle drag pans. Levels are saved into
 // "Resources/Config/Map" under the application data folder (the source tree's data/ when run
-// from a build of it).
+// from a build of it, the installed share/refract otherwise; see engine/core/DataFolders.h).
 #include <chrono>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include <CLI/CLI.hpp>
+
+#include "app/CommandLine.h"
 #include <SDL.h>
 
 #include "CreateMapGUI.h"
+#include "Play/GameApp.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/debuggui/DebugGui.h"
@@ -35,12 +38,16 @@ int main(int argc, char** argv)
     int frames = 0;
     std::string screenshot;
     app.add_option("FILE", file, "Level file to open (its problems are shown in the panel)")->check(CLI::ExistingFile);
-    app.add_option("--app-dir", appDir, "Application data folder holding Resources/ (default: the source tree's data/)")
+    app.add_option("--app-dir", appDir, "Application data folder holding Resources/ (default: the installed share/refract, or the source "
+                   "tree's data/ for a program in its build tree)")
         ->check(CLI::ExistingDirectory);
     app.add_option("--frames", frames, "Quit after this many frames (0: run until the window closes)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", screenshot, "Save the last frame as a PNG picture (with --frames)");
-    CLI11_PARSE(app, argc, argv);
+    CommandLine::LogFlags logFlags;
+    CommandLine::AddLogFlags(app, logFlags);
+    if (auto status = CommandLine::Parse(app, argc, argv)) return *status;
+    CommandLine::ApplyLogFlags(logFlags);
 
     if (!appDir.empty()) {
         engine::Files::SetApplicationDataPath(appDir);
@@ -49,6 +56,7 @@ int main(int argc, char** argv)
 
     std::unique_ptr<engine::Window> window = engine::Window::Create("Refract map editor", 1280, 720);
     if (window == nullptr) return 1;
+    window->SetIcon(GameApp::IconPath);
     std::unique_ptr<engine::Renderer> renderer = engine::Renderer::ForWindow(window->Native(), true);
     if (renderer == nullptr) return 1;
     std::unique_ptr<engine::DebugGui> gui = engine::DebugGui::CreateForWindow(window->Native(), renderer->Native());

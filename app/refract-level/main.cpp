@@ -1,6 +1,8 @@
 // refract-level: checks level files and rewrites them in the level writer's layout.
 #include <CLI/CLI.hpp>
 
+#include "app/CommandLine.h"
+
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -30,7 +32,7 @@ int main(int argc, char** argv)
     CLI::App* fmt = app.add_subcommand("fmt", "rewrite loadable level files in the writer's layout");
     fmt->add_option("FILE", fmtFiles, "level files")->required();
 
-    CLI11_PARSE(app, argc, argv);
+    if (auto status = CommandLine::Parse(app, argc, argv)) return *status;
 
     engine::Log::SetEcho(false);
     Constant::Game::LoadResult loaded;

@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "Play/GameApp.h"
+#include "app/CommandLine.h"
 #include "Play/HeadlessRunner.h"
 #include "engine/core/Files.h"
 
@@ -39,6 +40,7 @@ bool ParseInsets(const std::string& text, engine::ScreenInsets& insets)
     }
     return true;
 }
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -57,20 +59,39 @@ int main(int argc, char** argv)
     std::string safeArea;
     app.add_flag("--headless", headless, "Run without window or audio and print a report");
     app.add_option("--level", options.LevelPath, "Level file or resource path to play (default: the main menu)");
+    // Malformed sizes and insets are usage errors, found while parsing like every other one.
+    const CLI::Validator sizeShape = CommandLine::Shape("WxH", "must be WxH, from 64x64 to 8192x8192",
+        [](const std::string& text) {
+            int width = 0;
+            int height = 0;
+            return ParseSize(text, width, height);
+        });
+    const CLI::Validator insetsShape =
+        CommandLine::Shape("L,T,R,B", "must be L,T,R,B: four whole numbers of pixels", [](const std::string& text) {
+            engine::ScreenInsets insets;
+            return ParseInsets(text, insets);
+        });
     auto* seconds = app.add_option("--seconds", options.Seconds,
                                    "Seconds of game time to run (headless: default 60; a scripted window: 0)")
                         ->check(CLI::NonNegativeNumber);
-    auto* speed = app.add_option("--speed", options.Speed, "Time scale (1, 2 or 3)")->check(CLI::PositiveNumber);
-    auto* seed = app.add_option("--seed", options.Seed, "Seed of the random source");
+    auto* speed = app.add_option("--speed", options.Speed,
+                                 "Time scale the run starts at: any positive number (the game's speed buttons give 1, 2 and 3)")
+                      ->check(CommandLine::Positive());
+    auto* seed = app.add_option("--seed", options.Seed, "Seed of the random source, a whole number from 0 up")
+                     ->check(CommandLine::WholeNumber());
     app.add_option("--report", report, "Headless report format")->check(CLI::IsMember({"json"}));
     app.add_option("--script", options.ScriptPath, "File of player actions (see README)");
     app.add_option("--data-dir", dataDir, "Folder for the settings file");
     app.add_option("--screenshot", screenshot, "Render offscreen and save the last frame as PNG");
     app.add_option("--frames", frames, "Frames to render before the screenshot")->check(CLI::PositiveNumber);
-    app.add_option("--size", size, "Window or screenshot size, WxH");
+    app.add_option("--size", size, "Window or screenshot size, WxH")->check(sizeShape);
     app.add_option("--max-frames", maxFrames, "Window: quit after this many frames")->check(CLI::NonNegativeNumber);
-    app.add_option("--safe-area", safeArea, "Window or screenshot: screen edges the UI keeps clear, L,T,R,B pixels");
-    CLI11_PARSE(app, argc, argv);
+    app.add_option("--safe-area", safeArea, "Window or screenshot: screen edges the UI keeps clear, L,T,R,B pixels")
+        ->check(insetsShape);
+    CommandLine::LogFlags logFlags;
+    CommandLine::AddLogFlags(app, logFlags);
+    if (auto status = CommandLine::Parse(app, argc, argv)) return *status;
+    CommandLine::ApplyLogFlags(logFlags);
 
     if (!dataDir.empty()) engine::Files::SetPersistentDataPath(dataDir);
 
@@ -83,16 +104,10 @@ int main(int argc, char** argv)
     }
 
     GameApp::Options game;
-    if (!ParseSize(size, game.Width, game.Height)) {
-        std::cerr << "--size must be WxH, from 64x64 to 8192x8192\n";
-        return 2;
-    }
+    ParseSize(size, game.Width, game.Height);
     if (!safeArea.empty()) {
         engine::ScreenInsets insets;
-        if (!ParseInsets(safeArea, insets)) {
-            std::cerr << "--safe-area must be L,T,R,B: four whole numbers of pixels\n";
-            return 2;
-        }
+        ParseInsets(safeArea, insets);
         game.SafeArea = insets;
     }
     game.Screenshot = screenshot;

@@ -1,12 +1,20 @@
 #include "engine/render/Window.h"
 
+#include <SDL_image.h>
+
 #include "engine/core/Log.h"
+#include "engine/core/QuietStderr.h"
+#include "engine/resources/ResourceStore.h"
 
 namespace engine {
 
 std::unique_ptr<Window> Window::Create(const std::string& title, int width, int height)
 {
-    if ((SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const bool started = (SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) != 0 || [] {
+        QuietStderr quiet; // display back ends that are not there say so on stderr
+        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }();
+    if (!started) {
         Log::Error(std::string("Could not start SDL video: ") + SDL_GetError());
         return nullptr;
     }
@@ -20,6 +28,20 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
 }
 
 Window::~Window() { SDL_DestroyWindow(m_Window); }
+
+bool Window::SetIcon(std::string_view resourcePath)
+{
+    const ResourceStore& store = ResourceStore::Shared();
+    const auto file = store.Resolve(resourcePath, {".svg", ".png"});
+    SDL_Surface* icon = file ? IMG_Load(file->string().c_str()) : nullptr;
+    if (icon == nullptr) {
+        Log::Warning("Window icon '" + std::string(resourcePath) + "' not found or unreadable in " + store.Root().string() + ".");
+        return false;
+    }
+    SDL_SetWindowIcon(m_Window, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
 
 bool Window::IsFullscreenToggle(const SDL_KeyboardEvent& key)
 {

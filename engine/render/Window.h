@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <SDL.h>
 
@@ -19,6 +20,10 @@ public:
     Window& operator=(const Window&) = delete;
 
     SDL_Window* Native() const { return m_Window; }
+
+    // Sets the window's icon from an image of the resource store (".svg" or ".png"); false, with
+    // a warning naming the path, when there is none.
+    bool SetIcon(std::string_view resourcePath);
 
     // Applies the fullscreen keys; true when the event was one of them.
     bool HandleEvent(const SDL_Event& event);

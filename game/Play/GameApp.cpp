@@ -18,6 +18,7 @@
 #include "TestGUI.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/core/QuietStderr.h"
 #include "engine/core/Random.h"
 #include "engine/debuggui/DebugGuiSystem.h"
 #include "engine/input/InputSystem.h"
@@ -219,7 +220,12 @@ class WindowSession {
 public:
     static std::unique_ptr<WindowSession> Open(const GameApp::Options& options)
     {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO) != 0) {
+        // Audio starts with the audio device, which keeps its back ends' noise off the terminal too.
+        const int started = [] {
+            engine::QuietStderr quiet;
+            return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        }();
+        if (started != 0) {
             engine::Log::Error(std::string("SDL could not start: ") + SDL_GetError());
             return nullptr;
         }
@@ -227,6 +233,7 @@ public:
         std::unique_ptr<WindowSession> session(new WindowSession(options));
         session->m_Window = engine::Window::Create("Refract", options.Width, options.Height);
         if (!session->m_Window) return nullptr;
+        session->m_Window->SetIcon(GameApp::IconPath);
         session->m_Renderer = engine::Renderer::ForWindow(session->m_Window->Native());
         if (!session->m_Renderer) return nullptr;
         session->m_World = std::make_unique<GameWorld>(*session->m_Renderer, session->m_Window->Native(),

@@ -40,6 +40,8 @@ public:
     };
 
     static constexpr float MaxFrameSeconds = 0.1f;
+    // The windows' icon in the resource store; also installed as the desktop icon.
+    static constexpr const char* IconPath = "Sprite/Misc/icon";
 
     // Returns the process exit code; problems are logged.
     static int Run(const Options& options);
