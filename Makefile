@@ -1,8 +1,9 @@
 # The commands a newcomer needs. Each target installs what is missing first.
-JOBS ?= $(shell nproc)
+# Jobs: one per core, capped by available memory (scripts/jobs); `make JOBS=4 ...` overrides.
+JOBS ?= $(shell scripts/jobs)
 PRESET ?= release
 
-.PHONY: deps build run test asan bench fuzz format tidy clean
+.PHONY: deps build run test asan bench fuzz package format tidy clean
 
 deps:
 	@scripts/install-deps
@@ -27,6 +28,11 @@ asan: deps
 bench: PRESET = release
 bench: build
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+
+# A .deb of the release build: build/release/refract_<version>_<arch>.deb
+package: PRESET = release
+package: build
+	cmake --build --preset release --target package
 
 fuzz: deps
 	cmake --preset fuzz >/dev/null
