@@ -347,9 +347,9 @@ TEST_F(SoundManagerTest, MissingClipTakesAnAgentAndIsReportedOnce)
         EXPECT_FALSE(agent->IsPlaying());
         EXPECT_EQ(agent->Length(), 0.0f);
     }
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Warning);
-    EXPECT_NE(log.Lines()[0].text.find("'Sound/does_not_exist' not found"), std::string::npos) << log.Lines()[0].text;
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+    ASSERT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Sound 'Sound/does_not_exist' not found (looked in "));
 }
 
 } // namespace
