@@ -51,15 +51,17 @@ public:
 
     static void AddLogFlags(CLI::App& app, LogFlags& flags)
     {
-        auto* verbose = app.add_flag("-v,--verbose", flags.Verbose, "Also show info lines of the log (where data was found, ...)");
+        auto* verbose =
+            app.add_flag("-v,--verbose", flags.Verbose, "Also show info lines of the log (where data was found, ...)");
         app.add_flag("-q,--quiet", flags.Quiet, "Show only errors of the log")->excludes(verbose);
     }
 
     static void ApplyLogFlags(const LogFlags& flags)
     {
-        engine::Log::SetEchoLevel(flags.Verbose ? engine::LogLevel::Info
-                                  : flags.Quiet ? engine::LogLevel::Error
-                                                : engine::LogLevel::Warning);
+        engine::LogLevel level = engine::LogLevel::Warning;
+        if (flags.Verbose) level = engine::LogLevel::Info;
+        if (flags.Quiet) level = engine::LogLevel::Error;
+        engine::Log::SetEchoLevel(level);
     }
 
     // Digits only: a leading minus sign would otherwise wrap round to a huge unsigned number.

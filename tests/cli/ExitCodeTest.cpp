@@ -69,7 +69,8 @@ Outcome RunProgram(const fs::path& dataDir, const char* program, const char* arg
 {
     const fs::path err = dataDir / "stderr.txt";
     std::ostringstream command;
-    command << "env " << (*audioDriver == '\0' ? std::string("-u SDL_AUDIODRIVER") : std::string("SDL_AUDIODRIVER=") + audioDriver)
+    command << "env "
+            << (*audioDriver == '\0' ? std::string("-u SDL_AUDIODRIVER") : std::string("SDL_AUDIODRIVER=") + audioDriver)
             << " REFRACT_DATA_DIR='" << dataDir.string() << "' SDL_VIDEODRIVER=dummy '"
             << (fs::path(REFRACT_BIN_DIR) / program).string() << "' " << args << " >/dev/null 2>'" << err.string() << "'";
     Outcome outcome;
@@ -101,7 +102,7 @@ TEST_P(ExitCode, FollowsTheConvention)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ExitCode, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+    [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 // Whatever audio this machine has, the terminal shows at most our own warnings: the audio and
 // display libraries' complaints about missing devices stay out of it.
