@@ -36,6 +36,7 @@ const Case kCases[] = {
     {"SpeedZero", "refract", "--speed 0", 2, "--speed: must be a positive number"},
     {"NegativeSeed", "refract", "--seed -5", 2, "refract: --seed: must be a whole number from 0 up, not '-5'"},
     {"BadSize", "refract", "--size 10x10", 2, "refract: --size: must be WxH"},
+    {"BadSafeArea", "refract", "--safe-area 1,2", 2, "refract: --safe-area: must be L,T,R,B"},
     {"VerboseAndQuiet", "refract", "--verbose --quiet", 2, "--verbose excludes --quiet"},
     {"Help", "refract", "--help", 0, ""},
     {"Version", "refract", "--version", 0, ""},
