@@ -2,6 +2,7 @@
 
 #include <SDL_scancode.h>
 
+#include "Core/Bullet.h"
 #include "Core/GameLogic.h"
 #include "GameEntry.h"
 #include "Map.h"
@@ -73,6 +74,13 @@ bool TestGUI::PressButton(std::string_view label)
     return true;
 }
 
+std::string TestGUI::BulletLine()
+{
+    std::string line = "Bullets " + std::to_string(Core::Bullet::LiveCount()) + " / " + std::to_string(Core::Bullet::LiveBudget);
+    if (Core::Bullet::HoldingFire()) line += " - holding fire";
+    return line;
+}
+
 void TestGUI::DrawPanel(engine::DebugGui& gui)
 {
     if (!PanelShown()) return;
@@ -80,5 +88,6 @@ void TestGUI::DrawPanel(engine::DebugGui& gui)
     engine::DebugGui::BeginPanel("TestGUI", scale);
     for (const char* label : Buttons)
         if (gui.Button(label)) PressButton(label);
+    engine::DebugGui::Text(BulletLine());
     engine::DebugGui::EndPanel();
 }

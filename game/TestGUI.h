@@ -11,11 +11,15 @@
 //   "AddHp"       +10 hit points
 //   "Exhibition"  opens the exhibition form in the normal UI group
 //
+// Under the buttons a line counts the live bullets against their budget and says when the
+// budget holds the launchers' and dividers' fire (BulletLine).
+//
 // Drawn through the scene's DebugGuiSystem; without one only PressButton works.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/scene/ComponentRegistry.h"
@@ -32,6 +36,9 @@ public:
     static constexpr std::int32_t HpStep = 10;
 
     void Reflect(engine::FieldVisitor& v) override { v.Field("m_Scale", m_Scale); }
+
+    // "Bullets 812 / 16000", with " - holding fire" while the live-bullet budget holds it.
+    static std::string BulletLine();
 
     void OnEnable() override;
     void OnDisable() override;

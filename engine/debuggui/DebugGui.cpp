@@ -246,6 +246,8 @@ bool DebugGui::Button(const char* label)
     return pressed;
 }
 
+void DebugGui::Text(std::string_view text) { ImGui::TextUnformatted(text.data(), text.data() + text.size()); }
+
 bool DebugGui::Selectable(const char* label, bool selected, Vec2 size)
 {
     bool pressed = ImGui::Selectable(label, selected, 0, ImVec2(size.x, size.y));

@@ -86,6 +86,8 @@ public:
     static void EndPanel();
     // The ImGui widget of that name; the rectangle it took is kept under its label.
     bool Button(const char* label);
+    // A line of plain text.
+    static void Text(std::string_view text);
     bool Selectable(const char* label, bool selected, Vec2 size = {0, 0});
     bool Checkbox(const char* label, bool& value);
     bool InputText(const char* label, std::string& value);

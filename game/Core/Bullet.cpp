@@ -18,6 +18,7 @@
 #include "EventArgs/DamageEventArgs.h"
 #include "GameEntry.h"
 #include "Manager/ObjectPool/ObjectPoolManager.h"
+#include "Manager/ObjectPool/SpawnPool.h"
 #include "Manager/ReferencePool/ReferencePool.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
@@ -36,6 +37,7 @@ REFRACT_REGISTER_COMPONENT(Core::Bullet)
 namespace Core {
 
 std::int32_t Bullet::s_SerialId = 0;
+bool Bullet::s_HoldingFire = false;
 
 namespace {
 
@@ -145,6 +147,19 @@ void Bullet::HideBullet(Bullet& bullet)
 {
     if (ObjectPoolManager* pools = GameEntry::ObjectPool()) pools->Unspawn(&bullet.GetGameObject());
     bullet.OnHide();
+}
+
+int Bullet::LiveCount()
+{
+    ObjectPoolManager* pools = GameEntry::ObjectPool();
+    const SpawnPool* bullets = pools != nullptr ? pools->GetSpawnPool("Bullet") : nullptr;
+    return bullets != nullptr ? bullets->ActiveInstanceCount() : 0;
+}
+
+bool Bullet::HasRoomFor(int more)
+{
+    s_HoldingFire = LiveCount() + more > LiveBudget;
+    return !s_HoldingFire;
 }
 
 Bullet* Bullet::Find(const engine::GameObject& object)

@@ -70,6 +70,18 @@ public:
     // failures on the components before it compare type names) for every area a bullet is in.
     static Bullet* Find(const engine::GameObject& object);
 
+    // The live-bullet budget: no launcher fires and no divide modifier splits while its
+    // bullets would lift the count of live bullets above it, so play that keeps multiplying
+    // bullets levels off instead of slowing without bound. Chosen from the combat benchmark:
+    // at this many bullets a frame at speed 3 (two to three fixed steps) stays within about
+    // 8 ms of simulation.
+    static constexpr int LiveBudget = 16000;
+    // Bullets flying now (shown and not yet returned to their pool).
+    static int LiveCount();
+    // Whether `more` new bullets fit in the budget; a refusal holds fire until one succeeds.
+    static bool HasRoomFor(int more);
+    // True while the last launcher or divide modifier that asked was refused.
+    static bool HoldingFire() { return s_HoldingFire; }
     // Next serial id to be given; the number of bullets shown in this process so far.
     static std::int32_t NextSerialId() { return s_SerialId; }
 
@@ -152,6 +164,7 @@ private:
     int m_WallCount = 0;
 
     static std::int32_t s_SerialId;
+    static bool s_HoldingFire;
 };
 
 } // namespace Core

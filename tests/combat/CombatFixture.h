@@ -164,6 +164,15 @@ protected:
         return data;
     }
 
+    // Still bullets far off the field until `live` bullets fly (tests at the live-bullet budget).
+    static std::vector<Core::Bullet*> FillTo(int live)
+    {
+        std::vector<Core::Bullet*> made;
+        for (int n = Core::Bullet::LiveCount(); n < live; ++n)
+            made.push_back(Core::Bullet::ShowBullet(1, {-50.0f, -50.0f, 0.0f}, 0.0f, Data(0.0f, 1, 1000.0f)));
+        return made;
+    }
+
     // Shown bullets, oldest first.
     std::vector<Core::Bullet*> Bullets() const
     {

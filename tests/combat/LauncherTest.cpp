@@ -2,6 +2,7 @@
 
 #include "Core/Building/Launcher.h"
 #include "Core/Extension.h"
+#include "TestGUI.h"
 
 using combat::CombatWorld;
 
@@ -144,4 +145,24 @@ TEST_F(LauncherCooldown, TheCatalogueLaunchersFireThroughTheBuildMenuPath)
     ASSERT_TRUE(GameLogic::Build(Tile(2, 1), 3, Core::Direction::Down));
     for (int i = 0; i < 60; ++i) scene.Frame(1.0f / 60.0f);
     EXPECT_GT(Core::Bullet::NextSerialId(), before);
+}
+
+TEST_F(LauncherCooldown, AVolleyThatWouldPassTheLiveBulletBudgetIsSkippedUntilBulletsEnd)
+{
+    ASSERT_TRUE(Enter({".....", ".....", "....."}));
+    std::vector<Core::Bullet*> still = FillTo(Core::Bullet::LiveBudget - 1);
+    Place(2, 1, Core::Direction::Right, Core::FireMode::Two_8, 0.1f); // two bullets a volley
+    const std::int32_t before = Core::Bullet::NextSerialId();
+    for (int i = 0; i < 3; ++i) scene.Frame(0.1f);
+    EXPECT_EQ(Core::Bullet::NextSerialId(), before);
+    EXPECT_EQ(Core::Bullet::LiveCount(), Core::Bullet::LiveBudget - 1);
+    EXPECT_TRUE(Core::Bullet::HoldingFire());
+    EXPECT_NE(TestGUI::BulletLine().find("holding fire"), std::string::npos) << TestGUI::BulletLine();
+
+    Core::Bullet::HideBullet(*still.back()); // room for one volley again
+    scene.Frame(0.1f);
+    EXPECT_EQ(Core::Bullet::NextSerialId(), before + 2);
+    EXPECT_EQ(Core::Bullet::LiveCount(), Core::Bullet::LiveBudget);
+    EXPECT_FALSE(Core::Bullet::HoldingFire());
+    EXPECT_EQ(TestGUI::BulletLine().find("holding fire"), std::string::npos) << TestGUI::BulletLine();
 }

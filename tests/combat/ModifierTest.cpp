@@ -204,6 +204,24 @@ TEST_F(DivideModifierTest, ChildrenTheirAnglesAndScales)
     }
 }
 
+TEST_F(DivideModifierTest, AtTheLiveBulletBudgetABulletPassesUnsplit)
+{
+    ASSERT_TRUE(Enter(field));
+    auto* divide = Place<Core::DivideModifier>(3, 1, Core::Direction::Up, std::string("2"), "Prefab/Building/DivideModifier");
+    ASSERT_NE(divide, nullptr);
+    Core::Bullet* parent = Flying({3, 1, 0}, 0.0f, 2.0f);
+    std::vector<Core::Bullet*> still = FillTo(Core::Bullet::LiveBudget);
+    divide->ModifyBulletImmed(*parent); // two children for one parent: one bullet too many
+    EXPECT_FALSE(parent->Hided());
+    EXPECT_EQ(parent->GetBulletData()->Scale.x, 1.0f);
+    EXPECT_EQ(Core::Bullet::LiveCount(), Core::Bullet::LiveBudget);
+
+    Core::Bullet::HideBullet(*still.back());
+    divide->ModifyBulletImmed(*parent);
+    EXPECT_TRUE(parent->Hided());
+    EXPECT_EQ(Core::Bullet::LiveCount(), Core::Bullet::LiveBudget);
+}
+
 TEST_F(DivideModifierTest, ScatterKeepsEachDiagonalOnAnEvenDraw)
 {
     ASSERT_TRUE(Enter(field));

@@ -37,6 +37,12 @@ void DivideModifier::OnDestroy()
 
 void DivideModifier::ModifyBulletImmed(Bullet& bullet)
 {
+    // At the live-bullet budget a bullet that would split passes unsplit (the area then lets
+    // it through once); one too small to split vanishes as ever.
+    const int children = m_Data == "2" ? 2 : m_Data == "R4" ? 4 : 0;
+    const engine::Vec2 childScale = bullet.GetBulletData()->Scale * ChildScale;
+    const bool splits = children > 0 && !(childScale.x < Bullet::MinScale || childScale.y < Bullet::MinScale);
+    if (splits && !Bullet::HasRoomFor(children - 1)) return;
     std::unique_ptr<BulletData> c = Bullet::CloneData(*bullet.GetBulletData());
     c->Scale = c->Scale * ChildScale;
     if (!(c->Scale.x < Bullet::MinScale || c->Scale.y < Bullet::MinScale)) {

@@ -3,7 +3,9 @@
 // modifier until they have left its area. Mode "2" makes two children at the modifier's own
 // rotation ± 45 degrees; mode "R4" tries the four diagonals (135, 45, −45, −135, world-fixed)
 // and keeps each with probability one half. A parent whose reduced scale would fall below 0.5
-// simply vanishes; any other mode swallows bullets without splitting them.
+// simply vanishes; any other mode swallows bullets without splitting them. While its children
+// would lift the live bullets above Bullet::LiveBudget, a bullet that would split passes
+// unsplit instead.
 //
 // Data that is not a string logs "Data is invalid." and the modifier has no effect.
 #pragma once

@@ -43,6 +43,7 @@ void Launcher::Fire()
 {
     if (m_Data == nullptr) return;
     Volley volley = VolleyOf(m_Data->FireMode);
+    if (!Bullet::HasRoomFor(volley.Count)) return; // the live-bullet budget holds this volley
     engine::Vec3 position = GetTransform().Position();
     float angle = Extension::ToDegree(Direction) + volley.StartOffset;
     for (std::int32_t i = 0; i < volley.Count; ++i) {

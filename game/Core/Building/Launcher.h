@@ -3,7 +3,8 @@
 // The timer counts the scaled frame time and is reset to 0 (the remainder dropped) when it
 // reaches the cooldown, so a launcher fires at most one volley per frame and its first volley
 // comes one cooldown after it was placed. Each bullet of a volley gets its own clone of the
-// catalogue's bullet template. A launcher whose Data is not launcher data logs
+// catalogue's bullet template. A volley that would lift the live bullets above
+// Bullet::LiveBudget is skipped (the timer still restarts). A launcher whose Data is not launcher data logs
 // "LauncherData is invalid." and never fires.
 #pragma once
 
