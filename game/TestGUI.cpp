@@ -1,5 +1,7 @@
 #include "TestGUI.h"
 
+#include <algorithm>
+
 #include <SDL_scancode.h>
 
 #include "Core/Bullet.h"
@@ -9,6 +11,7 @@
 #include "UI/UIManager.h"
 #include "engine/debuggui/DebugGui.h"
 #include "engine/debuggui/DebugGuiSystem.h"
+#include "engine/input/InputSystem.h"
 #include "engine/scene/Scene.h"
 
 REFRACT_REGISTER_COMPONENT(TestGUI)
@@ -37,7 +40,28 @@ void TestGUI::OnDisable()
 void TestGUI::Update()
 {
     auto* system = GetScene().GetSystem<engine::DebugGuiSystem>();
-    if (system != nullptr && system->Gui().KeyPressed(SDL_SCANCODE_F1)) ToggleVisible();
+    const bool key = system != nullptr && system->Gui().KeyPressed(SDL_SCANCODE_F1);
+    if (ThreeFingerTap() || key) ToggleVisible();
+}
+
+bool TestGUI::ThreeFingerTap()
+{
+    const auto* input = GetScene().GetSystem<engine::InputSystem>();
+    if (input == nullptr) return false;
+    int listed = 0;
+    int held = 0;
+    for (const engine::Finger& finger : input->Fingers()) {
+        if (finger.IsMouse() || finger.IsSimulated()) continue;
+        ++listed;
+        if (finger.Set) ++held;
+        if (finger.Up && !finger.Tap) m_TouchSpoiled = true;
+    }
+    m_MostTouches = std::max(m_MostTouches, listed);
+    if (listed == 0 || held > 0) return false;
+    const bool tap = m_MostTouches == 3 && !m_TouchSpoiled;
+    m_MostTouches = 0;
+    m_TouchSpoiled = false;
+    return tap;
 }
 
 bool TestGUI::PanelShown() const { return m_Visible && GameLogic::IsInGame(); }

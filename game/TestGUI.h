@@ -1,8 +1,8 @@
 // The debug panel of the game window: four test buttons drawn while a level runs (the main
 // menu's demo level included), in every build.
 //
-// It starts hidden and F1 shows or hides it, so a player never meets it by accident while a
-// developer reaches it in any build. Its scale is m_Scale (2 unless the scene says otherwise)
+// It starts hidden and F1, or a tap of three fingers together on a touch screen, shows or hides
+// it, so a player never meets it by accident while a developer reaches it in any build. Its scale is m_Scale (2 unless the scene says otherwise)
 // times the UI scale, read whenever the panel is drawn, so it grows with the UI also after the
 // window is resized.
 //
@@ -42,7 +42,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    // F1 shows or hides the panel.
+    // F1 or a three-finger tap shows or hides the panel.
     void Update() override;
 
     // Does what the button does; false for a label that is none of the four.
@@ -59,7 +59,13 @@ public:
     void DrawPanel(engine::DebugGui& gui);
 
 private:
+    // True in the frame the last finger of a three-finger tap goes up: exactly three touches,
+    // each a tap (quick, unmoved).
+    bool ThreeFingerTap();
+
     float m_Scale = 2.0f;
+    int m_MostTouches = 0;
+    bool m_TouchSpoiled = false;
     bool m_Visible = false;
     bool m_Subscribed = false;
 };

@@ -4,6 +4,9 @@
 
 #include <SDL_scancode.h>
 
+#include "engine/input/FakeFingerSource.h"
+#include "engine/input/InputSystem.h"
+
 #include "Core/Enemy.h"
 #include "Core/GameLogic.h"
 #include "DebugOverlay.h"
@@ -199,6 +202,35 @@ TEST_F(TestGuiTest, HiddenUntilF1AndDrawnOnlyWhileALevelRuns)
     EXPECT_EQ(gui->ItemRect("AddMana"), nullptr);
 
     Show(); // F1 again hides it
+    EXPECT_FALSE(panel->Visible());
+}
+
+TEST_F(TestGuiTest, AThreeFingerTapShowsAndHidesThePanel)
+{
+    engine::FakeFingerSource fingers(*scene.GetSystem<engine::InputSystem>());
+    const auto touch = [&](std::initializer_list<int> ids, bool down, float dx = 0.0f) {
+        for (int id : ids) {
+            const engine::Vec2 at{300.0f + 100.0f * static_cast<float>(id) + dx, 400.0f};
+            if (down) fingers.TouchDown(id, at);
+            else fingers.TouchUp(id, at);
+        }
+        scene.Frame(Dt);
+    };
+    touch({1, 2, 3}, true);
+    touch({1, 2}, false);
+    touch({3}, false);
+    EXPECT_TRUE(panel->Visible());
+    touch({1, 2, 3}, true);
+    touch({1, 2, 3}, false);
+    EXPECT_FALSE(panel->Visible());
+
+    // Two fingers, four fingers, or three that slide: no panel.
+    touch({1, 2}, true);
+    touch({1, 2}, false);
+    touch({1, 2, 3, 4}, true);
+    touch({1, 2, 3, 4}, false);
+    touch({1, 2, 3}, true);
+    touch({1, 2, 3}, false, 80.0f);
     EXPECT_FALSE(panel->Visible());
 }
 
