@@ -24,6 +24,7 @@ struct Finger {
     bool Up = false;             // went up this frame
     bool Tap = false;            // completed a tap this frame
     bool StartedOverGui = false; // went down over a UI element
+    bool Cancelled = false;      // the screen changed under it: no filter yields it any more
     bool Swiped = false;         // moved farther than a tap allows since it went down
     float Age = 0.0f;            // seconds (unscaled) since it went down
     Vec2 StartScreenPosition{};

@@ -11,7 +11,7 @@ const std::vector<const Finger*>& FingerFilter::UpdateAndGetFingers(const InputS
     if (RequiredMouseButtons != 0 && (input.MouseButtons() & RequiredMouseButtons) != RequiredMouseButtons)
         return m_Fingers;
     for (const Finger& finger : input.Fingers()) {
-        if (IgnoreStartedOverGui && finger.StartedOverGui) continue;
+        if (finger.Cancelled || (IgnoreStartedOverGui && finger.StartedOverGui)) continue;
         m_Fingers.push_back(&finger);
     }
     if (RequiredFingerCount > 0 && static_cast<int>(m_Fingers.size()) != RequiredFingerCount) m_Fingers.clear();

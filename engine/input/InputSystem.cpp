@@ -19,6 +19,7 @@ struct InputSystem::QueuedEvent {
     bool on = false;
     bool right = false;
     float amount = 0.0f;
+    bool cancelled = false;
 };
 
 InputSystem::InputSystem()
@@ -83,6 +84,31 @@ void InputSystem::BeginFrame(Scene& scene)
     Update(scene.GetTime().UnscaledDeltaTime());
 }
 
+void InputSystem::CancelFingers()
+{
+    m_CancelledPresses.clear();
+    for (Finger& f : m_Fingers) {
+        f.Cancelled = true;
+        if (f.Set) m_CancelledPresses.push_back({f.StartScreenPosition, m_Clock});
+    }
+    for (QueuedEvent& e : m_Queue) {
+        if (e.kind == QueuedEvent::Kind::TouchDown) {
+            e.cancelled = true;
+            m_CancelledPresses.push_back({{e.position.x * m_ScreenSize.x, e.position.y * m_ScreenSize.y}, m_Clock});
+        } else if (e.kind == QueuedEvent::Kind::MouseDown) {
+            e.cancelled = true;
+            m_CancelledPresses.push_back({e.position, m_Clock});
+        }
+    }
+}
+
+bool InputSystem::NearCancelledPress(Vec2 position) const
+{
+    for (const CancelledPress& press : m_CancelledPresses)
+        if (m_Clock - press.time <= DoubleClickSeconds && Vec2::Distance(position, press.position) <= SwipeThreshold) return true;
+    return false;
+}
+
 void InputSystem::Update(float unscaledDelta)
 {
     std::erase_if(m_Fingers, [](const Finger& f) { return !f.Set; });
@@ -95,6 +121,7 @@ void InputSystem::Update(float unscaledDelta)
         f.Age += unscaledDelta;
     }
     m_Wheel = 0.0f;
+    m_Clock += unscaledDelta;
     for (const QueuedEvent& e : m_Queue) Apply(e);
     m_Queue.clear();
 }
@@ -106,7 +133,11 @@ void InputSystem::Apply(const QueuedEvent& e)
     switch (e.kind) {
     case Kind::TouchDown:
         if (Finger* old = FindTouch(e.id)) Lift(*old, old->ScreenPosition); // a lost up
-        AddFinger(FreeTouchIndex(), touchPosition).SourceId = e.id;
+    {
+        Finger& f = AddFinger(FreeTouchIndex(), touchPosition);
+        f.SourceId = e.id;
+        f.Cancelled = e.cancelled || NearCancelledPress(touchPosition);
+    }
         break;
     case Kind::TouchMove:
         if (Finger* f = FindTouch(e.id)) Move(*f, touchPosition);
@@ -117,7 +148,8 @@ void InputSystem::Apply(const QueuedEvent& e)
     case Kind::MouseDown:
         m_MousePosition = e.position;
         m_MouseButtons |= SDL_BUTTON(e.button);
-        if (e.button == SDL_BUTTON_LEFT && FindSet(Finger::MouseIndex) == nullptr) AddFinger(Finger::MouseIndex, e.position);
+        if (e.button == SDL_BUTTON_LEFT && FindSet(Finger::MouseIndex) == nullptr)
+            AddFinger(Finger::MouseIndex, e.position).Cancelled = e.cancelled || NearCancelledPress(e.position);
         UpdateSimulatedFinger();
         break;
     case Kind::MouseMove:
@@ -152,7 +184,10 @@ void InputSystem::UpdateSimulatedFinger()
     const bool wanted = mouse != nullptr && CtrlHeld();
     if (wanted && simulated == nullptr) {
         const bool overGui = mouse->StartedOverGui;
-        AddFinger(Finger::SimulatedIndex, Mirrored(mouse->ScreenPosition)).StartedOverGui = overGui;
+        const bool cancelled = mouse->Cancelled;
+        Finger& f = AddFinger(Finger::SimulatedIndex, Mirrored(mouse->ScreenPosition));
+        f.StartedOverGui = overGui;
+        f.Cancelled = cancelled;
     } else if (!wanted && simulated != nullptr) {
         simulated->Swiped = true;
         Lift(*simulated, simulated->ScreenPosition);

@@ -57,6 +57,14 @@ public:
     void SetScreenSize(Vec2 size) { m_ScreenSize = size; }
     void SetOverUiTest(OverUiTest test) { m_OverUi = std::move(test); }
 
+    // Every finger held now and every press queued for the next frame is cancelled until it
+    // lifts: no filter yields it, so a press that began on one screen does nothing on the
+    // next (the app calls this whenever the screen changes under the fingers). So is the rest
+    // of a double click: a press within DoubleClickSeconds and SwipeThreshold pixels of one
+    // cancelled here.
+    void CancelFingers();
+    static constexpr float DoubleClickSeconds = 0.5f;
+
     // Current fingers in the order they went down, those lifted this frame included.
     const std::vector<Finger>& Fingers() const { return m_Fingers; }
     // SDL button mask of the mouse buttons held.
@@ -92,7 +100,16 @@ private:
     void UpdateSimulatedFinger();
     Vec2 Mirrored(Vec2 p) const { return m_ScreenSize - p; }
 
+    // Where and when (unscaled seconds of this system's clock) CancelFingers found a press.
+    struct CancelledPress {
+        Vec2 position;
+        double time;
+    };
+    bool NearCancelledPress(Vec2 position) const;
+
     std::vector<QueuedEvent> m_Queue;
+    std::vector<CancelledPress> m_CancelledPresses;
+    double m_Clock = 0.0;
     std::vector<Finger> m_Fingers;
     OverUiTest m_OverUi;
     Scene* m_Scene = nullptr;

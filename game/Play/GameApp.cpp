@@ -269,8 +269,10 @@ public:
             // The panel sees every event; it takes none from the game.
             if (world.gui) world.gui->HandleEvent(event);
             ScaleToPixels(event, m_Window->PixelScale());
-            if (world.ui != nullptr) world.ui->HandleEvent(event);
+            // The gestures queue the event before the UI acts on it, so a press that changes
+            // the screen is cancelled with the rest (UIManager::CloseAllUIForm).
             if (world.input != nullptr) world.input->Feed(event);
+            if (world.ui != nullptr) world.ui->HandleEvent(event);
         }
         ApplySafeArea();
         const Uint64 now = SDL_GetPerformanceCounter();

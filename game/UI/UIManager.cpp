@@ -1,5 +1,7 @@
 #include "UI/UIManager.h"
 
+#include "engine/input/InputSystem.h"
+
 #include <string>
 #include <vector>
 
@@ -114,6 +116,8 @@ void UIManager::CloseUIForm(UIForm& uiForm)
 
 void UIManager::CloseAllUIForm()
 {
+    // The screen changes under any finger held now: what it began does nothing on the next.
+    if (auto* input = GetScene().GetSystem<engine::InputSystem>()) input->CancelFingers();
     for (auto& [id, group] : m_UIGroupDic)
         if (UIGroup* g = group.Get()) g->RemoveAll();
     // A copy: a fade of length 0 would close (and unregister) inside the loop.

@@ -59,6 +59,43 @@ TEST(InputSystem, TouchTurnedIntoMouseEventsCountsOnce)
     EXPECT_FALSE(input.Fingers()[0].IsMouse());
 }
 
+TEST(InputSystem, CancelledFingersAndTheRestOfADoubleClickPassNoFilter)
+{
+    engine::InputSystem input;
+    engine::FakeFingerSource fake(input);
+    engine::FingerFilter all(false);
+    fake.TouchDown(1, {100, 100}); // held
+    input.Update(0.016f);
+    fake.MouseDown({400, 300}); // queued when the screen changes
+    input.CancelFingers();
+    input.Update(0.016f);
+    EXPECT_TRUE(all.UpdateAndGetFingers(input).empty());
+    fake.TouchUp(1, {100, 100});
+    fake.MouseUp({400, 300});
+    input.Update(0.016f);
+
+    struct Case {
+        Vec2 at;
+        float after; // seconds after the cancel
+        bool passes;
+    };
+    const Case cases[] = {{{405, 300}, 0.2f, false}, {{100, 100}, 0.2f, false}, {{600, 300}, 0.2f, true}, {{400, 300}, 0.6f, true}};
+    for (const Case& c : cases) {
+        engine::InputSystem fresh;
+        engine::FakeFingerSource source(fresh);
+        source.MouseDown({400, 300});
+        source.TouchDown(1, {100, 100});
+        fresh.CancelFingers();
+        fresh.Update(0.0f);
+        source.MouseUp({400, 300});
+        source.TouchUp(1, {100, 100});
+        fresh.Update(c.after);
+        source.TouchDown(2, c.at);
+        fresh.Update(0.0f);
+        EXPECT_EQ(all.UpdateAndGetFingers(fresh).size(), c.passes ? 1u : 0u) << c.at.x << "," << c.at.y << " after " << c.after;
+    }
+}
+
 TEST(FingerFilter, RequiredCountAndMouseButtons)
 {
     engine::InputSystem input;

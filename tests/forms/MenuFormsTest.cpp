@@ -344,3 +344,50 @@ TEST_F(Menus, TheExhibitionListsEveryBuildingAndOpeningItTwiceAddsNothing)
         EXPECT_EQ(item->Frame->Enabled(), !entry->FramePath.empty());
     }
 }
+
+TEST_F(Menus, APressThatBeganOnTheLevelListOrOnTheLoadingScreenDoesNothingOnTheMap)
+{
+    auto* list = Open<SelectLevelForm>(UIFormId::SelectLevelForm);
+    ASSERT_NE(list, nullptr);
+    Frames(30);
+    // One finger on a level button, as the window hands it to the gestures and then the UI:
+    // the press enters the level, and its release lands on the new map.
+    const engine::Vec2 at = ScreenCenter(Child(*list, "SafeArea/Panel/Trans_Content/Level0"));
+    fingers->TouchDown(1, at);
+    ui->PointerDown(engine::UISystem::MousePointerId, at);
+    ASSERT_TRUE(GameLogic::IsInGame());
+    auto* form = Find<InGameForm>(UIFormId::InGameForm);
+    ASSERT_NE(form, nullptr);
+    Frames(1);
+    fingers->TouchUp(1, at);
+    ui->PointerUp(engine::UISystem::MousePointerId, at);
+    Frames(1);
+    ASSERT_NE(form->SelectMarker(), nullptr);
+    EXPECT_FALSE(form->SelectMarker()->ActiveSelf()) << "the press on the list reached the map";
+    // The second click of a double click, a few frames later while the list fades out.
+    Frames(6);
+    fingers->TouchDown(3, at);
+    ui->PointerDown(engine::UISystem::MousePointerId, at);
+    Frames(1);
+    fingers->TouchUp(3, at);
+    ui->PointerUp(engine::UISystem::MousePointerId, at);
+    Frames(1);
+    EXPECT_FALSE(form->SelectMarker()->ActiveSelf()) << "the second click of a double click reached the map";
+
+    // A touch that begins while the loading screen is up does nothing either.
+    GameLogic::MapJson = engine::ResourceStore::Shared().LoadText("Config/Map/Map_1").value();
+    GameLogic::MapName = "Config/Map/Map_1";
+    ASSERT_TRUE(GameEntry::OnEnterGame());
+    ASSERT_NE(Find<UIForm>(UIFormId::LoadingForm), nullptr);
+    form = Find<InGameForm>(UIFormId::InGameForm);
+    const engine::Vec2 tile = TileScreen(9, 5);
+    fingers->TouchDown(2, tile);
+    Frames(1);
+    EXPECT_EQ(Find<UIForm>(UIFormId::LoadingForm), nullptr);
+    fingers->TouchUp(2, tile);
+    Frames(1);
+    EXPECT_FALSE(form->SelectMarker()->ActiveSelf()) << "the press on the loading screen reached the map";
+    // The next touch works.
+    Tap(tile);
+    EXPECT_TRUE(form->SelectMarker()->ActiveSelf());
+}
