@@ -38,6 +38,20 @@ fuzz: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
 
+# Runs every fuzz target for SECONDS seconds each, from its seed corpus in fuzz/corpus/<Name>.
+# Inputs that reach new code are kept in build/fuzz/found/<Name>, crashes in build/fuzz/crashes;
+# a crash stops the run. JSON readers get fuzz/json.dict, the script parser fuzz/script.dict.
+SECONDS ?= 60
+fuzz-run: fuzz
+	@mkdir -p build/fuzz/found build/fuzz/crashes
+	@for f in build/fuzz/fuzz/fuzz_*; do \
+	  n=$${f##*/fuzz_}; mkdir -p build/fuzz/found/$$n; \
+	  case $$n in Script) dict=fuzz/script.dict;; SettingReader) dict=;; *) dict=fuzz/json.dict;; esac; \
+	  echo "== $$n"; \
+	  $$f build/fuzz/found/$$n fuzz/corpus/$$n -max_total_time=$(SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	    -artifact_prefix=build/fuzz/crashes/$$n- $${dict:+-dict=$$dict} -print_final_stats=1 || exit 1; \
+	done
+
 # Reformats every tracked C++ file in the house style (.clang-format).
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
