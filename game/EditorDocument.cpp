@@ -38,6 +38,12 @@ std::string WithoutJsonEnding(std::string name)
     return name;
 }
 
+// The largest side a level may have beside the other side: within MaxSide and MaxCells.
+std::int32_t LargestSide(std::int32_t other)
+{
+    return std::min(Core::LevelFile::MaxSide, Core::LevelFile::MaxCells / std::max(other, 1));
+}
+
 bool IsReservedDeviceName(std::string_view stem)
 {
     std::string upper;
@@ -135,7 +141,7 @@ EditorDocument::Outcome EditorDocument::SetName(std::string name)
 
 EditorDocument::Outcome EditorDocument::SetWidth(std::int32_t width)
 {
-    width = std::clamp(width, 1, Core::LevelFile::MaxSide);
+    width = std::clamp(width, 1, LargestSide(m_MapData.Height));
     return Edit([&] {
         m_MapData.Width = width;
         std::erase_if(m_MapData.Tiles, [&](const TileData& t) { return t.X >= width; });
@@ -144,7 +150,7 @@ EditorDocument::Outcome EditorDocument::SetWidth(std::int32_t width)
 
 EditorDocument::Outcome EditorDocument::SetHeight(std::int32_t height)
 {
-    height = std::clamp(height, 1, Core::LevelFile::MaxSide);
+    height = std::clamp(height, 1, LargestSide(m_MapData.Width));
     return Edit([&] {
         m_MapData.Height = height;
         std::erase_if(m_MapData.Tiles, [&](const TileData& t) { return t.Y >= height; });
@@ -277,8 +283,8 @@ bool EditorDocument::OpenText(std::string_view text, std::string_view fileName)
         else engine::Log::Warning(problem.Message);
     }
     const Core::MapData& map = parsed.Map;
-    const bool sized = map.Width >= 1 && map.Height >= 1 && map.Width <= Core::LevelFile::MaxSide
-                       && map.Height <= Core::LevelFile::MaxSide;
+    const bool sized = map.Width >= 1 && map.Height >= 1 && map.Width <= LargestSide(map.Height)
+                       && map.Height <= LargestSide(map.Width);
     if (!sized) return false;
     m_MapData = std::move(parsed.Map);
     m_Undo.clear();

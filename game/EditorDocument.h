@@ -66,7 +66,8 @@ public:
     Outcome ClearTiles();
     // A trailing ".json" (any letter case) is dropped: it is the file's ending, not the name's.
     Outcome SetName(std::string name);
-    // Sizes are kept within 1..LevelFile::MaxSide; records left outside the grid go.
+    // Sizes are kept within 1..LevelFile::MaxSide and to at most LevelFile::MaxCells cells;
+    // records left outside the grid go.
     Outcome SetWidth(std::int32_t width);
     Outcome SetHeight(std::int32_t height);
     Outcome SetInitialMana(std::int32_t mana);

@@ -115,6 +115,25 @@ void ReadTile(Checker& checker, const Json& value, std::size_t index, const MapD
     }
 }
 
+// Loading applies records in file order, so of two records for one cell the later one's content
+// stands; worth a warning, since an author rarely means it.
+void WarnRepeatedCells(Checker& checker, const MapData& map)
+{
+    std::vector<std::int32_t> first(static_cast<std::size_t>(map.Width) * static_cast<std::size_t>(map.Height), -1);
+    for (std::size_t i = 0; i < map.Tiles.size(); ++i) {
+        const TileData& tile = map.Tiles[i];
+        if (tile.X < 0 || tile.X >= map.Width || tile.Y < 0 || tile.Y >= map.Height) continue;
+        std::int32_t& seen = first[static_cast<std::size_t>(tile.X) + static_cast<std::size_t>(tile.Y) * static_cast<std::size_t>(map.Width)];
+        if (seen < 0) {
+            seen = static_cast<std::int32_t>(i);
+            continue;
+        }
+        checker.Add(LevelProblemSeverity::Warning, "Tiles[" + std::to_string(i) + "]",
+            "the same cell (X " + std::to_string(tile.X) + ", Y " + std::to_string(tile.Y) + ") as Tiles[" +
+                std::to_string(seen) + "]; the later wins");
+    }
+}
+
 void ReadLevel(Checker& checker, const Json& root, const LevelFile::BuildingCheck& hasBuilding, MapData& map)
 {
     if (!root.is_object()) {
@@ -122,8 +141,16 @@ void ReadLevel(Checker& checker, const Json& root, const LevelFile::BuildingChec
         return;
     }
 
-    bool heightOk = CheckSide(checker, root, "Height", map.Height, checker.Int(root, "Height", "", map.Height));
-    bool widthOk = CheckSide(checker, root, "Width", map.Width, checker.Int(root, "Width", "", map.Width));
+    const bool heightOk = CheckSide(checker, root, "Height", map.Height, checker.Int(root, "Height", "", map.Height));
+    const bool widthOk = CheckSide(checker, root, "Width", map.Width, checker.Int(root, "Width", "", map.Width));
+    const std::int64_t cells = static_cast<std::int64_t>(map.Width) * map.Height;
+    bool sizeKnown = heightOk && widthOk;
+    if (sizeKnown && cells > LevelFile::MaxCells) {
+        checker.Error("", "Width " + std::to_string(map.Width) + " x Height " + std::to_string(map.Height) + " is " +
+                              std::to_string(cells) + " cells, above the largest level of " +
+                              std::to_string(LevelFile::MaxCells) + " cells");
+        sizeKnown = false;
+    }
     if (const Json* name = JsonRead::Member(root, "Name")) {
         if (auto error = JsonRead::String(*name, map.Name)) checker.Error("Name", *error);
     }
@@ -134,10 +161,15 @@ void ReadLevel(Checker& checker, const Json& root, const LevelFile::BuildingChec
         checker.Error("Tiles", "missing; a level needs a \"Tiles\" array, even an empty one");
     } else if (!tiles->is_array()) {
         checker.Error("Tiles", "expected an array, got " + JsonRead::KindName(*tiles));
+    } else if (sizeKnown && static_cast<std::int64_t>(tiles->size()) > cells) {
+        // Each cell needs one record at most; more can only be repeats, and they cost memory.
+        checker.Error("Tiles", std::to_string(tiles->size()) + " records for " + std::to_string(cells) +
+                                   " cells; a level has at most one record per cell");
     } else {
         map.Tiles.resize(tiles->size());
         for (std::size_t i = 0; i < tiles->size(); ++i)
-            ReadTile(checker, (*tiles)[i], i, map, heightOk && widthOk, hasBuilding, map.Tiles[i]);
+            ReadTile(checker, (*tiles)[i], i, map, sizeKnown, hasBuilding, map.Tiles[i]);
+        if (sizeKnown) WarnRepeatedCells(checker, map);
     }
 
     if (checker.Errors() == 0) {

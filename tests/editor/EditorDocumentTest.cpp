@@ -162,14 +162,19 @@ TEST_F(EditorDocumentTest, SizesStayWithinTheLevelLimitsAndDropRecordsOutside)
 {
     struct SizeCase {
         std::int32_t asked;
-        std::int32_t kept;
+        std::int32_t width;
+        std::int32_t height;
     };
-    for (const SizeCase& c : {SizeCase{0, 1}, SizeCase{-4, 1}, SizeCase{1 << 20, Core::LevelFile::MaxSide}, SizeCase{7, 7}}) {
+    // The width is set first, against the new level's height of 11; the height then stops at
+    // the cells left.
+    constexpr std::int32_t side = Core::LevelFile::MaxSide;
+    for (const SizeCase& c : {SizeCase{0, 1, 1}, SizeCase{-4, 1, 1}, SizeCase{1 << 20, side, Core::LevelFile::MaxCells / side},
+             SizeCase{7, 7, 7}}) {
         EditorDocument fresh;
         fresh.SetWidth(c.asked);
         fresh.SetHeight(c.asked);
-        EXPECT_EQ(fresh.MapData().Width, c.kept) << c.asked;
-        EXPECT_EQ(fresh.MapData().Height, c.kept) << c.asked;
+        EXPECT_EQ(fresh.MapData().Width, c.width) << c.asked;
+        EXPECT_EQ(fresh.MapData().Height, c.height) << c.asked;
     }
     doc.Paint(15, 1, EditorDocument::Road, false);
     doc.Paint(2, 10, EditorDocument::Road, false);

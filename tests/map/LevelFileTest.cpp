@@ -118,6 +118,9 @@ const BrokenLevel kBroken[] = {
     {R"({"Height":2,"Width":-4,"Tiles":[]})", "Map_1.json: Width -4 below 1"},
     {R"({"Height":2,"Width":1025,"Tiles":[]})", "Map_1.json: Width 1025 above the largest level side 1024"},
     {R"({"Height":2000000000,"Width":2000000000,"Tiles":[]})", "Map_1.json: Height 2000000000 above the largest level side 1024"},
+    {R"({"Height":1024,"Width":1024,"Tiles":[]})", "Map_1.json: Width 1024 x Height 1024 is 1048576 cells, above the largest level of 131072 cells"},
+    {R"({"Height":129,"Width":1024,"Tiles":[]})", "Map_1.json: Width 1024 x Height 129 is 132096 cells, above the largest level of 131072 cells"},
+    {R"({"Height":1,"Width":2,"Tiles":[{"ContentType":1},{"X":1,"ContentType":2},{}]})", "Map_1.json: Tiles: 3 records for 2 cells; a level has at most one record per cell"},
     {R"({"Height":2,"Width":3})", "Map_1.json: Tiles: missing; a level needs a \"Tiles\" array, even an empty one"},
     {R"({"Height":2,"Width":3,"Tiles":{}})", "Map_1.json: Tiles: expected an array, got an object"},
     {R"({"Height":2,"Width":3,"Tiles":[5]})", "Map_1.json: Tiles[0]: expected an object, got an integer"},
@@ -150,13 +153,26 @@ TEST(LevelFile, ReportsEveryProblemButCapsTheFlood)
     ASSERT_EQ(two.Problems.size(), 2u);
     EXPECT_EQ(two.Problems[1].Message, "m.json: Tiles[1]: Y 5 outside 0..1");
 
-    std::string many = R"({"Height":1,"Width":1,"Tiles":[)";
-    for (int i = 0; i < 1000; ++i) many += std::string(i ? "," : "") + R"({"X":3})";
+    std::string many = R"({"Height":40,"Width":40,"Tiles":[)";
+    for (int i = 0; i < 1000; ++i) many += std::string(i ? "," : "") + R"({"X":50})";
     many += "]}";
     auto flood = LevelFile::Parse(many, "m.json", HasBuilding);
     EXPECT_FALSE(flood.IsLoadable());
     EXPECT_LE(flood.Problems.size(), 51u);
     EXPECT_EQ(flood.Problems.back().Message, "m.json: 950 more problems not shown");
+}
+
+TEST(LevelFile, ARepeatedCellIsAWarningNamingBothRecords)
+{
+    auto result = LevelFile::Parse(R"({"Height":1,"Width":5,"Tiles":[{"X":0,"ContentType":1},{"X":2,"ContentType":2},
+        {"X":0,"ContentType":3},{"X":0,"BuildingId":2}]})", "m.json", HasBuilding);
+    EXPECT_TRUE(result.IsLoadable());
+    ASSERT_EQ(result.Problems.size(), 2u);
+    EXPECT_EQ(result.Problems[0].Severity, LevelProblemSeverity::Warning);
+    EXPECT_EQ(result.Problems[0].Message, "m.json: Tiles[2]: the same cell (X 0, Y 0) as Tiles[0]; the later wins");
+    EXPECT_EQ(result.Problems[1].Message, "m.json: Tiles[3]: the same cell (X 0, Y 0) as Tiles[0]; the later wins");
+    // The largest accepted level, one record per cell.
+    EXPECT_TRUE(LevelFile::Parse(R"({"Height":128,"Width":1024,"Tiles":[]})", "m.json", HasBuilding).IsLoadable());
 }
 
 TEST(LevelFile, OversizedLevelIsRefusedBeforeItsRecordsAreRangeChecked)
