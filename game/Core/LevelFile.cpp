@@ -141,8 +141,12 @@ void ReadLevel(Checker& checker, const Json& root, const LevelFile::BuildingChec
         return;
     }
 
-    const bool heightOk = CheckSide(checker, root, "Height", map.Height, checker.Int(root, "Height", "", map.Height));
-    const bool widthOk = CheckSide(checker, root, "Width", map.Width, checker.Int(root, "Width", "", map.Width));
+    // Read before checking: the order in which a call's arguments are evaluated is the
+    // compiler's choice, and the check must see the value read.
+    const bool heightRead = checker.Int(root, "Height", "", map.Height);
+    const bool heightOk = CheckSide(checker, root, "Height", map.Height, heightRead);
+    const bool widthRead = checker.Int(root, "Width", "", map.Width);
+    const bool widthOk = CheckSide(checker, root, "Width", map.Width, widthRead);
     const std::int64_t cells = static_cast<std::int64_t>(map.Width) * map.Height;
     bool sizeKnown = heightOk && widthOk;
     if (sizeKnown && cells > LevelFile::MaxCells) {
