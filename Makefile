@@ -61,5 +61,15 @@ tidy: PRESET = debug
 tidy: build
 	git ls-files 'engine/*.cpp' 'game/*.cpp' 'app/*.cpp' | xargs clang-tidy -p build/debug --quiet
 
+# The game for browsers in build/web/ (scripts/build-web-deps makes its libraries once).
+web:
+	@scripts/build-web-deps
+	NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+
+# The web build played in headless Chromium at phone sizes.
+web-test: web
+	tests/web/run
+
 clean:
 	rm -rf build

@@ -27,20 +27,43 @@ void Platform::PersistentDataWritten() {}
 
 #else
 
+// clang-format off
+EM_JS(int, refract_safe_area_inset, (int side), {
+    return Module.safeAreaInset ? Module.safeAreaInset(side) : 0;
+});
+EM_JS(void, refract_sync_persistent, (), {
+    if (Module.syncPersistent) Module.syncPersistent();
+});
+// The page may watch for the first frame (to take down its loading bar) and for the end (a
+// scripted session in a test, for one).
+EM_JS(void, refract_first_frame, (), {
+    if (Module.onFirstFrame) Module.onFirstFrame();
+});
+EM_JS(void, refract_game_end, (int code), {
+    if (Module.onGameEnd) Module.onGameEnd(code);
+});
+// clang-format on
+
 namespace {
 std::function<bool()> s_Step;
 std::function<int()> s_Finish;
 
+bool s_Drawn = false;
+
 void BrowserFrame()
 {
-    if (s_Step()) return;
+    const bool more = s_Step();
+    if (!s_Drawn) {
+        s_Drawn = true;
+        refract_first_frame();
+    }
+    if (more) return;
     emscripten_cancel_main_loop();
     const int code = s_Finish();
     s_Step = nullptr;
     s_Finish = nullptr;
     std::printf("The game ended with code %d.\n", code);
-    // The page may watch for the end (a scripted session in a test, for one).
-    EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0); }, code);
+    refract_game_end(code);
 }
 } // namespace
 
@@ -56,19 +79,12 @@ int Platform::RunFrames(std::function<bool()> step, std::function<int()> finish)
     return 0;
 }
 
-// clang-format off
-EM_JS(int, refract_safe_area_inset, (int side), {
-    return Module.safeAreaInset ? Module.safeAreaInset(side) : 0;
-});
-EM_JS(void, refract_sync_persistent, (), {
-    if (Module.syncPersistent) Module.syncPersistent();
-});
-// clang-format on
-
 std::optional<ScreenInsets> Platform::HostSafeArea()
 {
-    return ScreenInsets{refract_safe_area_inset(0), refract_safe_area_inset(1), refract_safe_area_inset(2),
-                        refract_safe_area_inset(3)};
+    const ScreenInsets insets{refract_safe_area_inset(0), refract_safe_area_inset(1), refract_safe_area_inset(2),
+                              refract_safe_area_inset(3)};
+    if (insets == ScreenInsets{}) return std::nullopt; // nothing to keep clear
+    return insets;
 }
 
 void Platform::PersistentDataWritten() { refract_sync_persistent(); }

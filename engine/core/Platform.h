@@ -33,7 +33,7 @@ public:
     // everything they use, and the exit code is reported to the page.
     static int RunFrames(std::function<bool()> step, std::function<int()> finish);
 
-    // The host's safe-area insets in drawable pixels, when the host reports them.
+    // The host's safe-area insets in drawable pixels, when the host reports any.
     static std::optional<ScreenInsets> HostSafeArea();
 
     // Call after a file under the persistent data folder was written, so it outlives the page.

@@ -4,6 +4,8 @@
 // joined since, and write only the de-duplication stamps and, when stale, the static grid.
 #include "engine/physics/PhysicsWorld2D.h"
 
+#include <bit>
+
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsDebugDraw2D.h"
 #include "engine/physics/PhysicsWorld2DInternal.h"
