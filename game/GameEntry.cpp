@@ -27,6 +27,7 @@ REFRACT_REGISTER_COMPONENT(GameEntry)
 
 Core::Tilemap* GameEntry::s_Tilemap = nullptr;
 PathFind* GameEntry::s_PathFind = nullptr;
+bool GameEntry::s_InLevel = false;
 
 namespace {
 
@@ -48,6 +49,24 @@ Registry& Services()
 }
 
 } // namespace
+
+engine::Multicast<void()>& GameEntry::OnLevelEntering()
+{
+    static engine::Multicast<void()> s_Callbacks;
+    return s_Callbacks;
+}
+
+engine::Multicast<void()>& GameEntry::OnLevelEntered()
+{
+    static engine::Multicast<void()> s_Callbacks;
+    return s_Callbacks;
+}
+
+engine::Multicast<void()>& GameEntry::OnLevelLeft()
+{
+    static engine::Multicast<void()> s_Callbacks;
+    return s_Callbacks;
+}
 
 GameManager* GameEntry::GameManager() { return Services().GameManager.Get(); }
 
@@ -122,6 +141,10 @@ void GameEntry::OnGameOverCallback()
 
 void GameEntry::OnEnterMainMenu()
 {
+    if (s_InLevel) {
+        s_InLevel = false;
+        OnLevelLeft().Invoke();
+    }
     if (GameLogic::IsInGame()) OnExitGame();
     if (::UIManager* ui = UI()) ui->OpenUIForm(UIFormId::MainMenuForm, UIGroupId::Normal);
     std::optional<std::string> text = engine::ResourceStore::Shared().LoadText(MenuMapPath);
@@ -149,6 +172,8 @@ bool GameEntry::OnEnterGame()
         return false;
     }
     OnExitMainMenu();
+    s_InLevel = false;
+    OnLevelEntering().Invoke();
     if (::UIManager* ui = UI()) {
         if (UIForm* loading = ui->OpenUIForm(UIFormId::LoadingForm, UIGroupId::Top)) loading->OnDepthChanged(100);
         ui->OpenUIForm(UIFormId::FloatingTextForm, UIGroupId::Normal);
@@ -159,11 +184,14 @@ bool GameEntry::OnEnterGame()
     FrameCamera();
     GameLogic::EnterGame();
     if (::SoundManager* sound = Sound()) SoundExtension::PlayGameMusic(*sound);
+    s_InLevel = true;
+    OnLevelEntered().Invoke();
     return true;
 }
 
 void GameEntry::OnExitGame()
 {
+    s_InLevel = false;
     OnExitMainMenu();
     if (::SoundManager* sound = Sound()) sound->StopAllSounds(0.0f);
 }

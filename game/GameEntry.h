@@ -17,6 +17,7 @@
 #include "EventArgs/EnemyDeadEventArgs.h"
 #include "Manager/EventPool/BaseEventArgs.h"
 #include "Manager/EventPool/EventPool.h"
+#include "engine/core/Delegate.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -64,6 +65,13 @@ public:
     // false.
     static void OnEnterMainMenu();
     static bool OnEnterGame();
+    // A chosen level's run (not the demo's): OnLevelEntering once the demo is torn down and
+    // before the level loads, OnLevelEntered once it runs, OnLevelLeft when the player leaves
+    // it for the main menu (closing the application leaves no level).
+    static engine::Multicast<void()>& OnLevelEntering();
+    static engine::Multicast<void()>& OnLevelEntered();
+    static engine::Multicast<void()>& OnLevelLeft();
+    static bool InLevel() { return s_InLevel; }
     static void OnExitGame();
     static void OnExitMainMenu();
 
@@ -82,4 +90,5 @@ private:
 
     static Core::Tilemap* s_Tilemap;
     static ::PathFind* s_PathFind;
+    static bool s_InLevel;
 };

@@ -6,6 +6,7 @@
 
 #include "Core/Bullet.h"
 #include "Core/GameLogic.h"
+#include "Core/PlayerActions.h"
 #include "GameEntry.h"
 #include "Map.h"
 #include "UI/UIManager.h"
@@ -87,9 +88,9 @@ bool TestGUI::PressButton(std::string_view label)
         if (map == nullptr) map = GetScene().FindObjectOfType<::Map>();
         if (map != nullptr) map->SetPathVisible(!map->PathVisible());
     } else if (label == "AddMana") {
-        GameLogic::AddMana(ManaStep);
+        PlayerActions::Later(PlayerActions::Mana(ManaStep));
     } else if (label == "AddHp") {
-        GameLogic::AddHp(HpStep);
+        PlayerActions::Later(PlayerActions::Hp(HpStep));
     } else if (label == "Exhibition") {
         if (UIManager* ui = FindUI(GetScene())) ui->OpenUIForm(UIFormId::ExhibitionForm, UIGroupId::Normal);
     } else {

@@ -88,6 +88,13 @@ int main(int argc, char** argv)
     app.add_option("--max-frames", maxFrames, "Window: quit after this many frames")->check(CLI::NonNegativeNumber);
     app.add_option("--safe-area", safeArea, "Window or screenshot: screen edges the UI keeps clear, L,T,R,B pixels")
         ->check(insetsShape);
+    app.add_option("--journal", options.JournalPath, "Also write the run's journal to FILE");
+    auto* replay = app.add_option("--replay", options.ReplayPath, "Replay a journal (in the window, or headless with --headless)");
+    app.add_flag("--verify", options.Verify, "Headless replay: compare every recorded state hash, exit 1 at the first difference")
+        ->needs(replay);
+    app.add_option("--frame-rate", options.FrameRate, "Headless: frames per real second (default 60)")
+        ->check(CLI::Range(HeadlessRunner::MinFrameRate, HeadlessRunner::MaxFrameRate));
+    replay->excludes(app.get_option("--script"));
     CommandLine::LogFlags logFlags;
     CommandLine::AddLogFlags(app, logFlags);
     if (auto status = CommandLine::Parse(app, argc, argv)) return *status;
@@ -100,7 +107,9 @@ int main(int argc, char** argv)
         for (const std::string& error : result.Errors) std::cerr << error << '\n';
         if (!result.Run) return 1;
         std::cout << result.Run->ToJson() << std::endl;
-        return result.Run->ExpectFailures > 0 ? 1 : 0;
+        if (options.Verify && !result.VerifyFailed)
+            std::cerr << options.ReplayPath << ": verified, " << result.HashesChecked << " state hashes agree\n";
+        return result.Run->ExpectFailures > 0 || result.VerifyFailed ? 1 : 0;
     }
 
     GameApp::Options game;
@@ -116,6 +125,8 @@ int main(int argc, char** argv)
     game.LevelPath = options.LevelPath;
     game.ScriptPath = options.ScriptPath;
     if (*seconds) game.Seconds = options.Seconds;
+    game.JournalPath = options.JournalPath;
+    game.ReplayPath = options.ReplayPath;
     if (*speed) game.Speed = options.Speed;
     game.SeedGiven = static_cast<bool>(*seed);
     game.Seed = options.Seed;

@@ -20,6 +20,9 @@ public:
     // Uniform integer in [min, max).
     int RangeInt(int min, int max);
 
+    // The generator's whole state, for comparing two runs.
+    std::uint64_t State(int word) const { return m_State[word & 1]; }
+
     // The process-wide source the game rolls from (seeded by `--seed`).
     static Random& Shared();
 

@@ -4,7 +4,12 @@
 
 namespace engine {
 
-void DebugGuiSystem::BeginFrame(Scene& scene) { m_Gui->NewFrame(scene.GetTime().UnscaledDeltaTime()); }
+void DebugGuiSystem::BeginFrame(Scene& scene)
+{
+    // A frame left undrawn keeps the panel's input for the next drawn one, where its buttons
+    // are read.
+    if (scene.Drawing()) m_Gui->NewFrame(scene.GetTime().UnscaledDeltaTime());
+}
 
 void DebugGuiSystem::Draw(Scene&)
 {

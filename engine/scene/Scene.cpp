@@ -183,8 +183,19 @@ void Scene::RunStarts()
 
 void Scene::Frame(float unscaledDelta)
 {
-    const int fixedSteps = m_Time.BeginFrame(unscaledDelta);
+    m_Drawing = true;
+    RunFrame(m_Time.BeginFrame(unscaledDelta));
+}
 
+void Scene::StepFrame(float unscaledDelta, bool step, bool draw)
+{
+    m_Drawing = draw;
+    RunFrame(m_Time.BeginStepFrame(unscaledDelta, step));
+    m_Drawing = true;
+}
+
+void Scene::RunFrame(int fixedSteps)
+{
     for (const auto& s : m_Systems) s->BeginFrame(*this);
 
     for (int step = 0; step < fixedSteps; ++step) {
@@ -221,12 +232,14 @@ void Scene::Frame(float unscaledDelta)
         }
     }
     for (const auto& s : m_Systems) s->LateFrame(*this);
-    for (const auto& s : m_Systems) s->Draw(*this);
+    if (m_Drawing)
+        for (const auto& s : m_Systems) s->Draw(*this);
 
     m_Routines.AdvanceEndOfFrame();
     FlushDestroyed();
 
-    for (const auto& s : m_Systems) s->EndFrame(*this);
+    if (m_Drawing)
+        for (const auto& s : m_Systems) s->EndFrame(*this);
 }
 
 } // namespace engine

@@ -11,6 +11,11 @@
 //   7. deferred destruction: destroyed objects and components are freed, handles read none
 //   8. systems' EndFrame
 //
+// A step frame (StepFrame) runs the same phases around exactly one fixed step, or none, with
+// that step's game time whatever the time scale; a run made only of step frames does the same
+// work at every speed and frame rate. A step frame may leave the picture out: systems' Draw
+// and EndFrame do not run, and systems that start a picture in BeginFrame ask Drawing().
+//
 // Behaviours are called in creation order. Objects made during a phase join the next phase
 // that comes round; structural changes never invalidate the iteration in progress.
 #pragma once
@@ -92,8 +97,14 @@ public:
 
     // One frame of the given real length (seconds).
     void Frame(float unscaledDelta);
+    // One frame of the given real length holding one fixed step (`step`) or none.
+    void StepFrame(float unscaledDelta, bool step, bool draw);
+    // Whether the frame in progress (or the next one) makes a picture.
+    bool Drawing() const { return m_Drawing; }
 
 private:
+    void RunFrame(int fixedSteps);
+
     friend class GameObject;
     friend class Component;
     friend class TemplateBuilderAccess;
@@ -116,6 +127,7 @@ private:
     std::vector<std::unique_ptr<SceneSystem>> m_Systems;
     bool m_HasDestroyed = false;
     bool m_TearingDown = false;
+    bool m_Drawing = true;
 };
 
 } // namespace engine

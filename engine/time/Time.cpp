@@ -35,4 +35,16 @@ int Time::BeginFrame(float unscaledDelta)
     return steps;
 }
 
+int Time::BeginStepFrame(float unscaledDelta, bool step)
+{
+    unscaledDelta = std::max(unscaledDelta, 0.0f);
+    ++m_FrameCount;
+    m_UnscaledDeltaTime = unscaledDelta;
+    m_DeltaTime = step ? FixedDeltaTime : 0.0f;
+    m_UnscaledTime += unscaledDelta;
+    m_GameTime += m_DeltaTime;
+    m_FixedStepsThisFrame = step ? 1 : 0;
+    return m_FixedStepsThisFrame;
+}
+
 } // namespace engine

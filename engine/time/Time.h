@@ -34,6 +34,11 @@ public:
 
     // Starts a frame of the given real length and returns how many fixed steps it holds.
     int BeginFrame(float unscaledDelta);
+    // Starts a lockstep frame: exactly one fixed step and FixedDeltaTime of game time when
+    // `step`, else none and no game time, whatever the time scale. A run driven only by such
+    // frames advances its game in whole steps of the same length at every speed and frame
+    // rate. Returns the fixed steps it holds (1 or 0).
+    int BeginStepFrame(float unscaledDelta, bool step);
     void SetInFixedStep(bool on) { m_InFixedStep = on; }
 
 private:

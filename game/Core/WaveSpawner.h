@@ -46,6 +46,10 @@ public:
     std::int32_t Amount() const { return m_Amount; }
     std::int32_t AddAmount() const { return m_AddAmount; }
     const Tile* SpawnTile() const { return m_SpawnTile; }
+    // The clock of the release schedule, for comparing two runs.
+    float RunTime() const { return m_RunTime; }
+    float NextSpawnTime() const { return m_NextSpawnTime; }
+    std::int32_t Counter() const { return m_Counter; }
 
 private:
     void CreateUnit();

@@ -13,9 +13,13 @@
 #include "Play/GameScene.h"
 #include "Play/HeadlessRunner.h"
 #include "Play/HeadlessScript.h"
+#include "Play/Journal.h"
+#include "Play/RunClock.h"
+#include "Play/RunJournal.h"
 #include "Manager/CameraController.h"
 #include "Play/ScriptPlayer.h"
 #include "TestGUI.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/QuietStderr.h"
@@ -79,6 +83,8 @@ struct GameWorld {
     engine::InputSystem* input = nullptr;
     engine::DebugGuiSystem* debugGui = nullptr;
     FrameCapture* capture = nullptr;
+    RunJournal* journal = nullptr;
+    std::optional<RunClock> clock;
 
     GameWorld(engine::Renderer& renderer, SDL_Window* window, engine::AudioDeviceMode audio, float speed)
     {
@@ -97,6 +103,8 @@ struct GameWorld {
                                 : engine::DebugGui::CreateHeadless(size);
         if (gui) debugGui = &scene.AddSystem<engine::DebugGuiSystem>(*gui);
         capture = &scene.AddSystem<FrameCapture>(renderer);
+        journal = scene.GetSystem<RunJournal>();
+        clock.emplace(scene);
         engine::GameObject* tools = scene.CreateGameObject("DebugTools");
         tools->AddComponent<TestGUI>();
         tools->AddComponent<DebugOverlay>();
@@ -123,10 +131,15 @@ struct GameWorld {
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;
 
-    bool Start(const GameApp::Options& options)
+    bool Start(const GameApp::Options& options, bool dataFolderJournal)
     {
         scene.Frame(0.0f); // the entry's start-up: settings, catalogue, the main menu's demo
         std::vector<std::string> errors;
+        std::vector<std::filesystem::path> outputs;
+        if (dataFolderJournal) outputs.push_back(engine::Files::PersistentDataPath() / RunJournal::RunFileName);
+        if (!options.JournalPath.empty()) outputs.emplace_back(options.JournalPath);
+        journal->SetOutputs(std::move(outputs));
+        if (options.SeedGiven) journal->SetNextSeed(options.Seed);
         if (!options.ScriptPath.empty()) {
             HeadlessScript::ParseResult parsed = HeadlessScript::Load(options.ScriptPath, options.ScriptPath);
             if (!parsed.Ok()) {
@@ -137,6 +150,7 @@ struct GameWorld {
             m_Seconds = options.Seconds;
             script->SetScreenshotCallback([this](const std::string& path) { capture->Request(path); });
         }
+        if (!options.ReplayPath.empty()) return StartReplay(options);
         if (!options.LevelPath.empty()) {
             std::optional<HeadlessRunner::LevelText> level = HeadlessRunner::ReadLevel(options.LevelPath, errors);
             if (!level || !HeadlessRunner::EnterLevel(*level, errors)) {
@@ -148,8 +162,28 @@ struct GameWorld {
         return true;
     }
 
-    // Runs one frame, the script's due lines first. False once a script has played out by the
-    // headless rule and every screenshot it asked for is saved.
+    bool StartReplay(const GameApp::Options& options)
+    {
+        Journal::ParseResult loaded = Journal::Load(options.ReplayPath);
+        std::vector<std::string> errors;
+        std::optional<HeadlessRunner::LevelText> level;
+        if (loaded.Value) level = HeadlessRunner::ReadLevel(options.LevelPath.empty() ? loaded.Value->Level : options.LevelPath, errors);
+        else errors.push_back(loaded.Error);
+        if (level) {
+            if (options.LevelPath.empty()) level->Name = loaded.Value->Level;
+            if (std::optional<std::string> why = RunJournal::CheckFits(*loaded.Value, level->Text, options.ReplayPath))
+                errors.push_back(*why);
+        }
+        if (errors.empty()) {
+            journal->SetNextReplay(std::move(*loaded.Value), RunJournal::ReplayKind::Watch);
+            HeadlessRunner::EnterLevel(*level, errors);
+        }
+        for (const std::string& e : errors) engine::Log::Error(e);
+        return errors.empty();
+    }
+
+    // Runs one display frame, the script's due lines first. False once a script has played out
+    // by the headless rule and every screenshot it asked for is saved.
     bool Frame(float seconds)
     {
         if (script) {
@@ -162,7 +196,7 @@ struct GameWorld {
                 HeadlessRunner::RunIsOver(scene.GetTime(), scene.GetTime().GameTime() - m_StartGame, m_Seconds))
                 return false;
         }
-        scene.Frame(seconds);
+        clock->Advance(seconds);
         return true;
     }
 
@@ -201,9 +235,10 @@ int RunOffscreen(const GameApp::Options& options)
     {
         GameWorld world(*renderer, nullptr, engine::AudioDeviceMode::Silent, options.Speed);
         if (options.SafeArea) world.SetSafeArea(*options.SafeArea, renderer->Width(), renderer->Height());
-        if (!world.Start(options)) code = 1;
+        if (!world.Start(options, false)) code = 1;
         for (int i = 0; i < options.Frames && code == 0; ++i)
             if (!world.Frame(1.0f / 60.0f)) break;
+        world.journal->Save();
         if (code == 0) code = world.ScriptCode();
         if (code == 0 && !renderer->SavePng(options.Screenshot)) {
             engine::Log::Error("Cannot write the screenshot " + options.Screenshot + ".");
@@ -239,7 +274,7 @@ public:
         session->m_World = std::make_unique<GameWorld>(*session->m_Renderer, session->m_Window->Native(),
                                                        engine::AudioDeviceMode::Auto, options.Speed);
         session->ApplySafeArea();
-        if (!session->m_World->Start(options)) session->m_Code = 1;
+        if (!session->m_World->Start(options, true)) session->m_Code = 1;
         session->m_Running = session->m_Code == 0;
         session->m_Last = SDL_GetPerformanceCounter();
         return session;
@@ -265,6 +300,8 @@ public:
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) m_Running = false;
+            // The system may end a program in the background without a word.
+            if (event.type == SDL_APP_WILLENTERBACKGROUND || event.type == SDL_APP_TERMINATING) world.journal->Save();
             if (m_Window->HandleEvent(event)) continue;
             // The panel sees every event; it takes none from the game.
             if (world.gui) world.gui->HandleEvent(event);
@@ -287,6 +324,7 @@ public:
 
     int Finish()
     {
+        m_World->journal->Save();
         if (m_Code == 0) m_Code = m_World->ScriptCode();
         return m_Code;
     }

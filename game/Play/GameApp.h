@@ -2,10 +2,11 @@
 // `refract --screenshot FILE.png --frames N`.
 //
 // The window session reads SDL events (fullscreen keys, quit, pointer and touch for the UI and the
-// gesture library; window points scaled to drawable pixels on high-DPI screens), then runs one
-// frame of the scene with the measured real time (at most 0.1 s, so a stall does not become a
-// jump), and presents; the platform calls it once per frame (a loop on the desktop, the
-// browser's frames in a page). The offscreen mode runs fixed frames of 1/60 s into a software target
+// gesture library; window points scaled to drawable pixels on high-DPI screens), then advances
+// the game by the measured real time (at most 0.1 s, so a stall does not become a jump) in whole
+// fixed steps (RunClock), and presents; the platform calls it once per frame (a loop on the
+// desktop, the browser's frames in a page). The run's journal is written to the data folder
+// after every action, when the application goes to the background and when it closes. The offscreen mode runs fixed frames of 1/60 s into a software target
 // and saves the last one, so it needs no display.
 #pragma once
 
@@ -37,6 +38,10 @@ public:
         // Screen edges the UI keeps clear, as a phone's notch would ask (the browser's own
         // safe area, when it reports one, wins).
         std::optional<engine::ScreenInsets> SafeArea;
+        // Also write the run's journal here (the window always keeps one in the data folder).
+        std::string JournalPath;
+        // Play this journal from its start instead of the main menu; building is disabled.
+        std::string ReplayPath;
     };
 
     static constexpr float MaxFrameSeconds = 0.1f;

@@ -1,5 +1,7 @@
 #include "Play/GameScene.h"
 
+#include "Play/RunJournal.h"
+
 #include "GameEntry.h"
 #include "Manager/GameManager.h"
 #include "Manager/ObjectPool/ObjectPoolManager.h"
@@ -41,6 +43,8 @@ void GameScene::ConfigurePhysicsLayers()
 void GameScene::Build(engine::Scene& scene, const Options& options)
 {
     ConfigurePhysicsLayers();
+    // First, so it stands at the step boundary before any input of a frame.
+    scene.AddSystem<RunJournal>();
     scene.AddSystem<engine::PhysicsWorld2D>();
     scene.AddSystem<engine::InputSystem>();
     scene.AddSystem<engine::UISystem>();

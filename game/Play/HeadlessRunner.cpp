@@ -9,6 +9,9 @@
 #include "GameEntry.h"
 #include "Play/GameScene.h"
 #include "Play/HeadlessScript.h"
+#include "Play/Journal.h"
+#include "Play/RunClock.h"
+#include "Play/RunJournal.h"
 #include "Play/ScriptPlayer.h"
 #include "UI/Component/CommonToggle.h"
 #include "engine/scene/GameObject.h"
@@ -37,6 +40,8 @@ std::string HeadlessRunner::Report::ToJson() const
     j["actionsApplied"] = ActionsApplied;
     j["actionsRefused"] = ActionsRefused;
     j["expectFailures"] = ExpectFailures;
+    j["stateHash"] = Journal::Hex(StateHash);
+    j["steps"] = Steps;
     return j.dump();
 }
 
@@ -102,6 +107,10 @@ HeadlessRunner::Result HeadlessRunner::Run(const Options& options)
         result.Errors.push_back("seconds must be 0 or more and speed above 0");
         return result;
     }
+    if (options.FrameRate < MinFrameRate || options.FrameRate > MaxFrameRate) {
+        result.Errors.push_back("the frame rate must be " + std::to_string(MinFrameRate) + " to " + std::to_string(MaxFrameRate));
+        return result;
+    }
 
     HeadlessScript::ParseResult script;
     if (!options.ScriptPath.empty()) {
@@ -111,10 +120,21 @@ HeadlessRunner::Result HeadlessRunner::Run(const Options& options)
             return result;
         }
     }
+    std::optional<Journal> replay;
+    if (!options.ReplayPath.empty()) {
+        Journal::ParseResult loaded = Journal::Load(options.ReplayPath);
+        if (!loaded.Value) {
+            result.Errors.push_back(loaded.Error);
+            return result;
+        }
+        replay = std::move(loaded.Value);
+    }
     std::optional<LevelText> level;
-    if (!options.LevelPath.empty()) {
-        level = ReadLevel(options.LevelPath, result.Errors);
+    if (!options.LevelPath.empty() || replay) {
+        level = ReadLevel(!options.LevelPath.empty() ? options.LevelPath : replay->Level, result.Errors);
         if (!level) return result;
+        // The journal names the level as it was entered (a resource path or the file path).
+        if (replay && options.LevelPath.empty()) level->Name = replay->Level;
     }
 
     engine::Random::Shared().Seed(options.Seed);
@@ -128,6 +148,20 @@ HeadlessRunner::Result HeadlessRunner::Run(const Options& options)
         GameScene::Build(scene);
         // The first frame runs the entry's start-up: settings, catalogue, the demo level.
         scene.Frame(0.0f);
+        RunJournal* journal = scene.GetSystem<RunJournal>();
+        if (replay) {
+            // Checked once the catalogue is loaded.
+            if (std::optional<std::string> why = RunJournal::CheckFits(*replay, level->Text, options.ReplayPath)) {
+                result.Errors.push_back(*why);
+                GameEntry::OnExitGame();
+                GameEntry::Event().Update();
+                return result;
+            }
+            journal->SetNextReplay(*replay, RunJournal::ReplayKind::Verify);
+        } else {
+            journal->SetNextSeed(options.Seed, true);
+            if (!options.JournalPath.empty()) journal->SetOutputs({options.JournalPath});
+        }
         if (level) {
             if (!EnterLevel(*level, result.Errors)) {
                 GameEntry::OnExitGame();
@@ -144,18 +178,27 @@ HeadlessRunner::Result HeadlessRunner::Run(const Options& options)
         StartSpeed(scene, options.Speed);
 
         ScriptPlayer player(std::move(script));
+        const double seconds = replay ? static_cast<double>(replay->EndStep()) * engine::Time::FixedDeltaTime : options.Seconds;
         const double budget =
-            options.RealSeconds > 0.0 ? options.RealSeconds : options.Seconds / std::min(options.Speed, 1.0f) + AutoBudgetSlack;
+            options.RealSeconds > 0.0 ? options.RealSeconds : seconds / std::min(options.Speed, 1.0f) + AutoBudgetSlack;
         player.SetRealTimeBudget(budget);
+        const float frameSeconds = 1.0f / static_cast<float>(options.FrameRate);
+        RunClock clock(scene);
         const std::int32_t firstBullet = Core::Bullet::NextSerialId();
+        const StateHash::RunBase base = StateHash::RunBase::Now();
+        std::int64_t steps = 0;
         const double start = scene.GetTime().GameTime();
         const double realStart = scene.GetTime().UnscaledTime();
         for (;;) {
-            player.BeforeFrame(scene);
             const engine::Time& time = scene.GetTime();
-            if (player.Finished() && RunIsOver(time, time.GameTime() - start, options.Seconds)) break;
+            if (replay) {
+                if (journal->ReplayEnded()) break;
+            } else {
+                player.BeforeFrame(scene);
+                if (player.Finished() && RunIsOver(time, time.GameTime() - start, options.Seconds)) break;
+            }
             if (time.UnscaledTime() - realStart >= budget) break;
-            scene.Frame(FrameSeconds);
+            steps += clock.Advance(frameSeconds);
             report.PeakBullets = std::max(report.PeakBullets, ActiveCount("Bullet"));
             report.PeakEnemies = std::max(report.PeakEnemies, ActiveCount("Enemy"));
         }
@@ -164,6 +207,25 @@ HeadlessRunner::Result HeadlessRunner::Run(const Options& options)
         report.ActionsRefused = player.Refused();
         report.ExpectFailures = player.ExpectFailures();
         for (const std::string& failure : player.Failures()) result.Errors.push_back(failure);
+
+        if (replay) {
+            report.StateHash = journal->Hash().Total();
+            report.Steps = journal->Step();
+            result.HashesChecked = journal->HashesChecked();
+            if (!journal->ReplayEnded())
+                result.Errors.push_back(options.ReplayPath + ": the replay did not reach the journal's end within the time budget");
+            else if (!journal->Divergence().empty())
+                result.Errors.push_back(options.ReplayPath + ": " + journal->Divergence());
+            result.VerifyFailed = options.Verify && (!journal->ReplayEnded() || !journal->Divergence().empty());
+        } else if (journal->Recording()) {
+            const Journal recorded = journal->Snapshot();
+            journal->Save();
+            report.StateHash = recorded.End->Hash.Total();
+            report.Steps = recorded.End->Step;
+        } else {
+            report.StateHash = StateHash::Of(base).Total();
+            report.Steps = steps;
+        }
 
         const GameState& state = GameLogic::State();
         report.Waves = state.Wave;

@@ -8,7 +8,14 @@
 // budget (frame time, not wall-clock time).
 //
 // The same seed, level and script give the same report: the game rolls only from the shared
-// random source, which the run seeds, and the frame lengths are fixed.
+// random source, which the run seeds, and the frame lengths are fixed. The game advances in
+// whole fixed steps (RunClock), so a run's state after N steps does not depend on the speed or
+// the frame rate, only the moments at which a script's real-time lines land do.
+//
+// A run of a level is recorded (RunJournal) and written to JournalPath when one is given. With
+// ReplayPath the run replays that journal instead, to its end: the journal's level (or
+// LevelPath, when given) must be the one it was made on. With Verify every recorded state hash
+// is compared and the first difference is reported as an error.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +42,13 @@ public:
         // Real seconds of frames the run may take at most; 0 for the seconds of game time at
         // the slower of the chosen speed and 1, plus AutoBudgetSlack.
         double RealSeconds = 0.0;
+        // Frames per real second.
+        int FrameRate = 60;
+        // Where the run's journal is written; empty for nowhere.
+        std::string JournalPath;
+        // A journal to replay instead of a script; Seconds and Seed are then the journal's.
+        std::string ReplayPath;
+        bool Verify = false;
     };
 
     struct Report {
@@ -53,6 +67,9 @@ public:
         // Script expectations that did not hold (each also in the result's errors); a script
         // left unfinished at the budget counts as one.
         std::int32_t ExpectFailures = 0;
+        // The state hash where the run ended, and the fixed steps it ran.
+        std::uint64_t StateHash = 0;
+        std::int64_t Steps = 0;
 
         // One JSON object on one line.
         std::string ToJson() const;
@@ -63,9 +80,15 @@ public:
         std::optional<Report> Run; // none when the run could not start
         // Why it could not start, or the failed expectations of a run that did.
         std::vector<std::string> Errors;
+        // A verified replay that parted from its journal (the reason is in Errors).
+        bool VerifyFailed = false;
+        // Recorded hashes a verified replay compared.
+        int HashesChecked = 0;
     };
 
-    static constexpr float FrameSeconds = 1.0f / 60.0f;
+    static constexpr float FrameSeconds = 1.0f / 60.0f; // of the default frame rate
+    static constexpr int MinFrameRate = 10;
+    static constexpr int MaxFrameRate = 1000;
     static constexpr double AutoBudgetSlack = 600.0;
 
     static Result Run(const Options& options);

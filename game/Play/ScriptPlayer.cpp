@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Core/GameLogic.h"
+#include "Core/PlayerActions.h"
 #include "Core/TileExtension.h"
 #include "GameEntry.h"
 #include "Manager/CameraController.h"
@@ -245,15 +246,10 @@ ScriptPlayer::Step ScriptPlayer::Run(engine::Scene& scene, const Action& action,
 
 bool ScriptPlayer::Apply(engine::Scene& scene, const Action& action, std::string& why)
 {
-    Core::Tilemap* tilemap = GameLogic::Tilemap();
     switch (action.Kind) {
-    case Verb::Build:
-        return GameLogic::Build(tilemap != nullptr ? tilemap->Tile(action.X, action.Y) : nullptr, action.BuildingId, action.Facing);
-    case Verb::Demolish:
-        return GameLogic::DestroyBuilding(tilemap != nullptr ? tilemap->Tile(action.X, action.Y) : nullptr);
-    case Verb::Mana:
-        GameLogic::AddMana(action.Amount);
-        return true;
+    case Verb::Build: return PlayerActions::Apply(PlayerActions::Build(action.X, action.Y, action.BuildingId, action.Facing));
+    case Verb::Demolish: return PlayerActions::Apply(PlayerActions::Demolish(action.X, action.Y));
+    case Verb::Mana: return PlayerActions::Apply(PlayerActions::Mana(action.Amount));
     case Verb::Press: return Press(scene, action, why);
     case Verb::Slide: return Slide(scene, action, why);
     case Verb::Tap: return Tap(scene, action.From, why);

@@ -10,7 +10,9 @@
 
 REFRACT_REGISTER_COMPONENT(SpawnPool)
 
-void SpawnPool::OnDestroy()
+void SpawnPool::OnDestroy() { Reset(); }
+
+void SpawnPool::Reset()
 {
     StopAllRoutines();
     for (const auto& pool : m_AllPools) pool->SelfDestruct();

@@ -37,6 +37,9 @@ public:
 
     void Reflect(engine::FieldVisitor& v) override { v.Field("Name", Name); }
     void OnDestroy() override;
+    // Destroys every clone, idle or in use, and forgets the templates, so what spawns next
+    // starts from an empty pool whatever ran before.
+    void Reset();
 
     void AddPrefabPool(const std::shared_ptr<PrefabPool>& prefabPool);
     PrefabPool& GetPrefabPool(const std::shared_ptr<const engine::Template>& prefab);

@@ -6,6 +6,7 @@
 
 #include "Constant/Game.h"
 #include "Core/GameLogic.h"
+#include "Core/PlayerActions.h"
 #include "Core/TileExtension.h"
 #include "GameEntry.h"
 #include "Manager/CameraController.h"
@@ -179,7 +180,10 @@ void InGameForm::BuildOrDestroy(engine::Vec2 screenPos)
 {
     const BuildMenu* menu = m_BuildMenu.Get();
     if (menu == nullptr) return;
-    Core::Tile* tile = TileAt(screenPos);
-    if (menu->IsSelecting()) GameLogic::Build(tile, menu->BuildingId(), menu->Direction());
-    else if (menu->IsDestroying()) GameLogic::DestroyBuilding(tile);
+    const Core::Tile* tile = TileAt(screenPos);
+    if (tile == nullptr) return;
+    // Read in this form's Update, after the frame's fixed step: the action waits for the next
+    // step boundary.
+    if (menu->IsSelecting()) PlayerActions::Later(PlayerActions::Build(tile->X(), tile->Y(), menu->BuildingId(), menu->Direction()));
+    else if (menu->IsDestroying()) PlayerActions::Later(PlayerActions::Demolish(tile->X(), tile->Y()));
 }

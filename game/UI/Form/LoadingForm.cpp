@@ -35,7 +35,10 @@ engine::Routine LoadingForm::Progress()
 {
     engine::Handle<engine::Slider> slider = m_Slider_Progress;
     if (engine::Slider* s = slider.Get()) s->SetValue(0.0f);
-    const float duration = engine::Random::Shared().Range(MinProgressSeconds, MaxProgressSeconds);
+    // A source of its own: the loading bar must not move the one the game rolls from, or a
+    // run would depend on the frames the bar got.
+    static engine::Random s_BarRandom;
+    const float duration = s_BarRandom.Range(MinProgressSeconds, MaxProgressSeconds);
     float t = 0.0f;
     float start = 0.0f;
     if (engine::Slider* s = slider.Get()) start = s->Value();
