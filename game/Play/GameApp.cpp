@@ -153,7 +153,7 @@ struct GameWorld {
         if (!options.ReplayPath.empty()) return StartReplay(options);
         if (!options.LevelPath.empty()) {
             std::optional<HeadlessRunner::LevelText> level = HeadlessRunner::ReadLevel(options.LevelPath, errors);
-            if (!level || !HeadlessRunner::EnterLevel(*level, errors)) {
+            if (!level || !HeadlessRunner::EnterLevel(scene, *level, errors)) {
                 for (const std::string& e : errors) engine::Log::Error(e);
                 return false;
             }
@@ -170,13 +170,13 @@ struct GameWorld {
         if (loaded.Value) level = HeadlessRunner::ReadLevel(options.LevelPath.empty() ? loaded.Value->Level : options.LevelPath, errors);
         else errors.push_back(loaded.Error);
         if (level) {
-            if (options.LevelPath.empty()) level->Name = loaded.Value->Level;
+            if (options.LevelPath.empty()) level->Source = loaded.Value->Level;
             if (std::optional<std::string> why = RunJournal::CheckFits(*loaded.Value, level->Text, options.ReplayPath))
                 errors.push_back(*why);
         }
         if (errors.empty()) {
             journal->SetNextReplay(std::move(*loaded.Value), RunJournal::ReplayKind::Watch);
-            HeadlessRunner::EnterLevel(*level, errors);
+            HeadlessRunner::EnterLevel(scene, *level, errors);
         }
         for (const std::string& e : errors) engine::Log::Error(e);
         return errors.empty();

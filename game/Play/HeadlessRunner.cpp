@@ -77,19 +77,20 @@ std::optional<HeadlessRunner::LevelText> HeadlessRunner::ReadLevel(const std::st
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
         engine::Files::ReadResult read = engine::Files::ReadFile(path, engine::Files::MaxLevelBytes);
-        if (read.Ok()) return LevelText{std::filesystem::path(path).filename().string(), std::move(read.Bytes)};
+        if (read.Ok()) return LevelText{std::filesystem::path(path).filename().string(), std::move(read.Bytes), path};
         errors.push_back(read.Error);
         return std::nullopt;
     }
-    if (auto text = engine::ResourceStore::Shared().LoadText(path)) return LevelText{path, std::move(*text)};
+    if (auto text = engine::ResourceStore::Shared().LoadText(path)) return LevelText{path, std::move(*text), path};
     errors.push_back(path + ": no such level file or resource");
     return std::nullopt;
 }
 
-bool HeadlessRunner::EnterLevel(const LevelText& level, std::vector<std::string>& errors)
+bool HeadlessRunner::EnterLevel(engine::Scene& scene, const LevelText& level, std::vector<std::string>& errors)
 {
     GameLogic::MapJson = level.Text;
     GameLogic::MapName = level.Name;
+    if (RunJournal* journal = scene.GetSystem<RunJournal>()) journal->SetNextLevelSource(level.Source);
     if (GameEntry::OnEnterGame()) return true;
     errors.push_back(level.Name + ": the level could not be loaded");
     return false;
@@ -133,8 +134,8 @@ HeadlessRunner::Result HeadlessRunner::Run(const Options& options)
     if (!options.LevelPath.empty() || replay) {
         level = ReadLevel(!options.LevelPath.empty() ? options.LevelPath : replay->Level, result.Errors);
         if (!level) return result;
-        // The journal names the level as it was entered (a resource path or the file path).
-        if (replay && options.LevelPath.empty()) level->Name = replay->Level;
+        // A journal's resource level keeps its name; its file level, the file's.
+        if (replay && options.LevelPath.empty()) level->Source = replay->Level;
     }
 
     engine::Random::Shared().Seed(options.Seed);
@@ -163,7 +164,7 @@ HeadlessRunner::Result HeadlessRunner::Run(const Options& options)
             if (!options.JournalPath.empty()) journal->SetOutputs({options.JournalPath});
         }
         if (level) {
-            if (!EnterLevel(*level, result.Errors)) {
+            if (!EnterLevel(scene, *level, result.Errors)) {
                 GameEntry::OnExitGame();
                 GameEntry::Event().Update();
                 return result;

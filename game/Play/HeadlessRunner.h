@@ -99,6 +99,8 @@ public:
     struct LevelText {
         std::string Name;
         std::string Text;
+        // As given: a file path or a resource path.
+        std::string Source;
     };
     // A level file, or failing that a resource path ("Config/Map/Map_1"); none (with the
     // reason in errors) when neither exists.
@@ -107,6 +109,7 @@ public:
     // it (the form starts every level at speed 1), so the HUD and the pause menu agree with the
     // clock.
     static void StartSpeed(engine::Scene& scene, float speed);
-    // Leaves the demo for the level; false (with the reason in errors) when it does not load.
-    static bool EnterLevel(const LevelText& level, std::vector<std::string>& errors);
+    // Leaves the demo for the level, whose run's journal names its source; false (with the
+    // reason in errors) when it does not load.
+    static bool EnterLevel(engine::Scene& scene, const LevelText& level, std::vector<std::string>& errors);
 };

@@ -198,9 +198,9 @@ std::string ParseAction(std::string_view line, const std::vector<std::string_vie
         if (n != 2 || !ToInt(w[1], a.X) || !ToInt(w[2], a.Y)) return "demolish takes: X Y (integers)";
         return {};
     }
-    if (verb == "mana") {
-        a.Kind = V::Mana;
-        if (n != 1 || !ToInt(w[1], a.Amount)) return "mana takes: AMOUNT (an integer)";
+    if (verb == "mana" || verb == "hp") {
+        a.Kind = verb == "mana" ? V::Mana : V::Hp;
+        if (n != 1 || !ToInt(w[1], a.Amount)) return std::string(verb) + " takes: AMOUNT (an integer)";
         return {};
     }
     if (verb == "press") {
@@ -261,7 +261,7 @@ std::string ParseAction(std::string_view line, const std::vector<std::string_vie
         return {};
     }
     return "unknown action '" + std::string(verb) +
-           "' (build, demolish, mana, press, tap, drag, pinch, slide, wait, waitfor, expect, screenshot)";
+           "' (build, demolish, mana, hp, press, tap, drag, pinch, slide, wait, waitfor, expect, screenshot)";
 }
 
 } // namespace

@@ -33,6 +33,7 @@ public:
         Build,
         Demolish,
         Mana,
+        Hp,         // Amount: the debug panel's hit-point button
         Press,      // Path
         Tap,        // From (screen pixels)
         TapTile,    // X, Y

@@ -245,24 +245,11 @@ Journal::ParseResult Journal::Parse(std::string_view text, const std::string& na
 
 Journal::ParseResult Journal::Load(const std::filesystem::path& path)
 {
-    ParseResult result;
-    const std::string name = path.filename().string();
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        result.Error = path.string() + ": no such journal file";
-        return result;
-    }
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > MaxBytes) {
-        result.Error = name + ": the journal is larger than " + std::to_string(MaxBytes >> 20) + " MiB";
-        return result;
-    }
-    std::optional<std::string> text = engine::Files::ReadText(path);
-    if (!text) {
-        result.Error = path.string() + ": cannot read the journal";
-        return result;
-    }
-    return Parse(*text, name);
+    if (!std::filesystem::exists(path, ec)) return {std::nullopt, path.string() + ": no such journal file"};
+    engine::Files::ReadResult read = engine::Files::ReadFile(path, MaxBytes);
+    if (!read.Ok()) return {std::nullopt, read.Error};
+    return Parse(read.Bytes, path.filename().string());
 }
 
 std::optional<std::string> Journal::Save(const std::filesystem::path& path) const

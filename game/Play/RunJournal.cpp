@@ -113,7 +113,8 @@ void RunJournal::OnEntering()
 void RunJournal::OnEntered()
 {
     m_Current.GameVersion = REFRACT_VERSION;
-    m_Current.Level = GameLogic::MapName;
+    m_Current.Level = m_NextLevelSource.empty() ? GameLogic::MapName : m_NextLevelSource;
+    m_NextLevelSource.clear();
     m_Current.LevelHash = engine::Hash64::Of(GameLogic::MapJson);
     m_Current.CatalogueHash = CatalogueHash();
     m_Base = StateHash::RunBase::Now();

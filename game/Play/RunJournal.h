@@ -50,6 +50,9 @@ public:
         m_NextSeed = seed;
         m_KeepSeed = everyRun;
     }
+    // How the next level entered can be found again (a file path as given); without one, the
+    // level's name (a resource path for the levels of the level list).
+    void SetNextLevelSource(std::string source) { m_NextLevelSource = std::move(source); }
     // The next level entered replays the journal (whose level text the caller puts in place).
     void SetNextReplay(Journal journal, ReplayKind kind);
 
@@ -103,6 +106,7 @@ private:
     ReplayKind m_PendingKind = ReplayKind::Verify;
     std::optional<std::uint64_t> m_NextSeed;
     bool m_KeepSeed = false;
+    std::string m_NextLevelSource;
     std::vector<std::filesystem::path> m_Outputs;
 
     Journal m_Current;

@@ -250,6 +250,7 @@ bool ScriptPlayer::Apply(engine::Scene& scene, const Action& action, std::string
     case Verb::Build: return PlayerActions::Apply(PlayerActions::Build(action.X, action.Y, action.BuildingId, action.Facing));
     case Verb::Demolish: return PlayerActions::Apply(PlayerActions::Demolish(action.X, action.Y));
     case Verb::Mana: return PlayerActions::Apply(PlayerActions::Mana(action.Amount));
+    case Verb::Hp: return PlayerActions::Apply(PlayerActions::Hp(action.Amount));
     case Verb::Press: return Press(scene, action, why);
     case Verb::Slide: return Slide(scene, action, why);
     case Verb::Tap: return Tap(scene, action.From, why);

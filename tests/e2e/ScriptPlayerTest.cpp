@@ -42,7 +42,7 @@ protected:
         std::vector<std::string> errors;
         auto level = HeadlessRunner::ReadLevel(path, errors);
         ASSERT_TRUE(level.has_value());
-        ASSERT_TRUE(HeadlessRunner::EnterLevel(*level, errors));
+        ASSERT_TRUE(HeadlessRunner::EnterLevel(scene, *level, errors));
         scene.Frame(Frame);
     }
 

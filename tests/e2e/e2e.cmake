@@ -47,3 +47,24 @@ if(TARGET refract AND XVFB_RUN)
     # One X server at a time keeps xvfb-run's display search simple.
     RUN_SERIAL TRUE)
 endif()
+
+# Determinism as a stored check: each shipped level's journal (tests/data/journals, remade by
+# scripts/update-journals) replayed with every state hash verified, at the three speeds and at
+# frame rates from 30 to 144. A change that alters the simulation fails here until the journals
+# are remade on purpose.
+if(TARGET refract)
+  file(GLOB STORED_JOURNALS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../data/journals/*.journal)
+  foreach(journal ${STORED_JOURNALS})
+    get_filename_component(level ${journal} NAME_WE)
+    foreach(run "speed1;1;60" "speed2;2;60" "speed3;3;60" "fps30;1;30" "fps144;1;144")
+      list(GET run 0 tag)
+      list(GET run 1 speed)
+      list(GET run 2 fps)
+      add_test(NAME journal_verify_${level}_${tag}
+        COMMAND refract --headless --replay ${journal} --verify --speed ${speed} --frame-rate ${fps}
+          --data-dir ${CMAKE_CURRENT_BINARY_DIR}/journal_verify_data)
+      set_tests_properties(journal_verify_${level}_${tag} PROPERTIES
+        ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 300)
+    endforeach()
+  endforeach()
+endif()
