@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Fixture.h"
+#include "engine/core/Log.h"
 #include "engine/render/Window.h"
 
 using engine::Window;
@@ -40,4 +42,17 @@ TEST(Window, F11TogglesFullscreenOnARealWindow)
     EXPECT_FALSE(window->IsFullscreen());
     event.key.keysym.sym = SDLK_a;
     EXPECT_FALSE(window->HandleEvent(event));
+}
+
+class WindowIcon : public test::RenderFixture {};
+
+TEST_F(WindowIcon, ComesFromTheResourceStoreAndAMissingOneIsNamed)
+{
+    auto window = Window::Create("Refract test", 320, 200);
+    if (!window) GTEST_SKIP() << "no video driver";
+    engine::LogCapture log;
+    EXPECT_TRUE(window->SetIcon("Sprite/Test/wide"));
+    EXPECT_EQ(log.Lines().size(), 0u);
+    EXPECT_FALSE(window->SetIcon("Sprite/Test/no_icon"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Window icon 'Sprite/Test/no_icon' not found"));
 }
