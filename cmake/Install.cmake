@@ -9,10 +9,6 @@
 #
 # The programs find share/refract relative to their own folder (engine/core/DataFolders.h),
 # so bin/ and share/ are fixed names here rather than GNUInstallDirs' configurable ones.
-# The browser build is served, not installed.
-if(EMSCRIPTEN)
-  return()
-endif()
 set(REFRACT_APP_ID net.refractgame.Refract)
 set(REFRACT_RELEASE_DATE 2026-12-25)
 set(REFRACT_DESKTOP_SOURCE ${CMAKE_SOURCE_DIR}/data/desktop)

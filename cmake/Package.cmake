@@ -1,10 +1,6 @@
 # `make package`: a .deb of the install layout (cmake/Install.cmake) under /usr. Its
 # dependencies come from the shared libraries the programs actually link (dpkg-shlibdeps),
 # plus the fonts the labels are drawn with, which nothing links.
-# The browser build is served, not installed.
-if(EMSCRIPTEN)
-  return()
-endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME refract)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
