@@ -5,6 +5,8 @@
 #include "Constant/Setting.h"
 #include "Core/GameLogic.h"
 #include "Core/LevelFile.h"
+#include "Core/TileExtension.h"
+#include "Core/Tilemap.h"
 #include "Manager/CameraController.h"
 #include "Manager/GameManager.h"
 #include "Manager/ObjectPool/ObjectPoolManager.h"
@@ -157,6 +159,8 @@ void GameEntry::OnEnterMainMenu()
     GameLogic::MapName = MenuMapPath;
     if (!GameLogic::Load().Ok()) return;
     BuildMapView();
+    // The menu's demo has no HUD over it.
+    if (::CameraController* camera = Camera()) camera->SetScreenInsets({});
     FrameCamera();
     GameLogic::EnterGame();
 }
@@ -238,11 +242,12 @@ void GameEntry::FrameCamera()
     ::Map* map = Map();
     ::CameraController* camera = Camera();
     if (map == nullptr || camera == nullptr) return;
-    engine::Rect area = map->MapArea();
-    engine::Vec2 size{1.5f * area.width, 1.5f * area.height};
-    engine::Vec2 centre{area.x + area.width / 2.0f, area.y + area.height / 2.0f};
-    engine::Vec2 lowerLeft = centre - size / 2.0f;
-    engine::Vec2 upperRight = lowerLeft + size;
-    camera->SetViewArea(upperRight, lowerLeft);
-    camera->MoveToCenter();
+    // The heart stays in sight at the start, also where the map is larger than the screen.
+    std::vector<engine::Vec2> hearts;
+    if (const Core::Tilemap* tilemap = Tilemap())
+        for (const Core::Tile* tile : tilemap->DestinationTiles()) {
+            const engine::Vec3 at = TileExtension::WorldPos(*tile);
+            hearts.push_back({at.x, at.y});
+        }
+    camera->FrameMap(map->MapArea(), std::move(hearts));
 }

@@ -1,5 +1,6 @@
 #include "Manager/CameraController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/RenderSystem.h"
@@ -20,7 +21,11 @@ void CameraController::Awake()
     m_PixelPerfect = GetComponent<engine::PixelPerfectCamera>();
 }
 
-void CameraController::Start() { ApplyUIScale(m_UIScale); }
+void CameraController::Start()
+{
+    ApplyUIScale(m_UIScale);
+    m_StartPPU = PPU();
+}
 
 int CameraController::RoundDownTo4(int value, float scale)
 {
@@ -40,6 +45,89 @@ int CameraController::PPU() const
     return pp != nullptr ? pp->AssetsPPU() : 0;
 }
 
+float CameraController::WorldPerPixel() const
+{
+    const int ppu = PPU();
+    return ppu > 0 ? 1.0f / static_cast<float>(ppu) : 0.0f;
+}
+
+Vec2 CameraController::FramedCenter() const
+{
+    const float k = WorldPerPixel();
+    return {ViewCenter.x + 0.5f * (m_Insets.Right - m_Insets.Left) * k, ViewCenter.y + 0.5f * (m_Insets.Top - m_Insets.Bottom) * k};
+}
+
+void CameraController::SetScreenInsets(const ScreenInsets& insets) { m_Insets = insets; }
+
+engine::Rect CameraController::FreeWorldArea() const
+{
+    const engine::Camera* camera = m_Camera.Get();
+    if (camera == nullptr) return {};
+    const float h = camera->OrthographicSize();
+    const float w = h * camera->Aspect();
+    const float k = WorldPerPixel();
+    const Vec3 p = camera->GetTransform().Position();
+    const float left = p.x - w + m_Insets.Left * k;
+    const float bottom = p.y - h + m_Insets.Bottom * k;
+    return {left, bottom, std::max(0.0f, p.x + w - m_Insets.Right * k - left), std::max(0.0f, p.y + h - m_Insets.Top * k - bottom)};
+}
+
+void CameraController::FrameMap(engine::Rect mapArea, std::vector<Vec2> keepInView)
+{
+    m_MapArea = mapArea;
+    m_KeepInView = std::move(keepInView);
+    m_HasMap = true;
+    m_AutoZoom = true;
+    Reframe();
+}
+
+void CameraController::ChooseZoom()
+{
+    engine::PixelPerfectCamera* pp = m_PixelPerfect.Get();
+    const engine::Camera* camera = m_Camera.Get();
+    if (pp == nullptr || camera == nullptr) return;
+    const float freeW = static_cast<float>(camera->PixelWidth()) - m_Insets.Left - m_Insets.Right;
+    const float freeH = static_cast<float>(camera->PixelHeight()) - m_Insets.Bottom - m_Insets.Top;
+    int ppu = std::clamp(m_StartPPU > 0 ? m_StartPPU : pp->AssetsPPU(), MinPPU, MaxPPU);
+    while (ppu - 4 >= MinPPU &&
+           (m_MapArea.width * static_cast<float>(ppu) > freeW || m_MapArea.height * static_cast<float>(ppu) > freeH))
+        ppu -= 4;
+    if (ppu != pp->AssetsPPU()) pp->SetAssetsPPU(ppu);
+}
+
+void CameraController::KeepInView()
+{
+    // Half a tile of room around each point, so the whole tile shows.
+    constexpr float Margin = 0.5f;
+    for (const Vec2& point : m_KeepInView) {
+        const engine::Rect free = FreeWorldArea();
+        Vec3 move{0, 0, 0};
+        if (point.x - Margin < free.x) move.x = point.x - Margin - free.x;
+        else if (point.x + Margin > free.x + free.width) move.x = point.x + Margin - free.x - free.width;
+        if (point.y - Margin < free.y) move.y = point.y - Margin - free.y;
+        else if (point.y + Margin > free.y + free.height) move.y = point.y + Margin - free.y - free.height;
+        MoveCamera(move);
+    }
+}
+
+void CameraController::Reframe()
+{
+    if (const engine::Camera* camera = m_Camera.Get()) {
+        m_FramedWidth = camera->PixelWidth();
+        m_FramedHeight = camera->PixelHeight();
+    }
+    m_FramedInsets = m_Insets;
+    if (!m_HasMap) return;
+    if (m_AutoZoom) ChooseZoom();
+    const Vec2 size{1.5f * m_MapArea.width, 1.5f * m_MapArea.height};
+    const Vec2 centre{m_MapArea.x + m_MapArea.width / 2.0f, m_MapArea.y + m_MapArea.height / 2.0f};
+    const Vec2 lowerLeft = centre - size / 2.0f;
+    SetViewArea(lowerLeft + size, lowerLeft);
+    MoveToCenter();
+    CalculateCameraPosArea();
+    KeepInView();
+}
+
 void CameraController::SetViewArea(Vec2 upRight, Vec2 bottonLeft)
 {
     ViewUpRight = upRight;
@@ -54,8 +142,10 @@ void CameraController::CalculateCameraPosArea()
     if (camera == nullptr) return;
     const float h = camera->OrthographicSize();
     const float w = h * camera->Aspect();
-    CameraPosUpRight = {ViewUpRight.x - w, ViewUpRight.y - h};
-    CameraPosBottonLeft = {ViewBottonLeft.x + w, ViewBottonLeft.y + h};
+    // The HUD's strips widen the area, so the free part of the screen reaches every edge.
+    const float k = WorldPerPixel();
+    CameraPosUpRight = {ViewUpRight.x - w + m_Insets.Right * k, ViewUpRight.y - h + m_Insets.Top * k};
+    CameraPosBottonLeft = {ViewBottonLeft.x + w - m_Insets.Left * k, ViewBottonLeft.y + h - m_Insets.Bottom * k};
     if (CameraPosUpRight.x > CameraPosBottonLeft.x && CameraPosUpRight.y > CameraPosBottonLeft.y &&
         (CameraPosUpRight - CameraPosBottonLeft).Length() >= CameraAreaDiagonalMinLength) {
         CanMoveCamera = true;
@@ -91,6 +181,7 @@ void CameraController::AddSize(float sign)
     if (next < MinPPU) next = MinPPU;
     else if (next > MaxPPU) next = MaxPPU;
     if (next == pp->AssetsPPU()) return;
+    m_AutoZoom = false; // the player's zoom holds for the rest of the level
     pp->SetAssetsPPU(next);
     CalculateCameraPosArea();
 }
@@ -100,7 +191,8 @@ void CameraController::MoveToCenter()
     engine::GameObject* object = m_CameraTrans.Get();
     if (object == nullptr) return;
     const Vec3 p = object->GetTransform().Position();
-    object->GetTransform().SetPosition({ViewCenter.x, ViewCenter.y, p.z});
+    const Vec2 centre = FramedCenter();
+    object->GetTransform().SetPosition({centre.x, centre.y, p.z});
 }
 
 Vec3 CameraController::ScreenToWorldPoint(Vec3 screenPoint) const
@@ -121,6 +213,11 @@ Vec3 CameraController::WorldToScreenPoint(Vec3 worldPos) const
 
 void CameraController::LateUpdate()
 {
+    // A new screen size (a resize, fullscreen and back) or HUD frames the map again.
+    if (const engine::Camera* camera = m_Camera.Get())
+        if (camera->PixelWidth() != m_FramedWidth || camera->PixelHeight() != m_FramedHeight || !(m_Insets == m_FramedInsets))
+            Reframe();
+
     engine::RenderSystem* render = GetScene().GetSystem<engine::RenderSystem>();
     if (render == nullptr || !render->Debug().Enabled()) return;
     if (CanMoveCamera)

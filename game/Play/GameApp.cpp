@@ -114,6 +114,18 @@ struct GameWorld {
     }
 
     // The UI keeps clear of the given screen edges (pixels) of a screen of the given size.
+    // Window events give sizes in window points and a fullscreen switch may report none, so
+    // the UI, the gestures and the camera take the renderer's output size (drawable pixels)
+    // whenever it changes; the camera frames the map again for it (CameraController).
+    void FollowScreenSize(int width, int height)
+    {
+        const engine::Vec2 size{static_cast<float>(width), static_cast<float>(height)};
+        if (ui != nullptr) ui->SetScreenSize(size);
+        if (input != nullptr) input->SetScreenSize(size);
+        if (CameraController* camera = GameEntry::Camera())
+            if (engine::Camera* view = camera->GetCamera()) view->SetPixelSize(width, height);
+    }
+
     void SetSafeArea(const engine::ScreenInsets& insets, int width, int height)
     {
         if (ui == nullptr) return;
@@ -311,6 +323,7 @@ public:
             if (world.input != nullptr) world.input->Feed(event);
             if (world.ui != nullptr) world.ui->HandleEvent(event);
         }
+        world.FollowScreenSize(m_Renderer->Width(), m_Renderer->Height());
         ApplySafeArea();
         const Uint64 now = SDL_GetPerformanceCounter();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

@@ -55,6 +55,7 @@ UIManager* UIForm::Manager() const
 
 void UIForm::Close(bool fade)
 {
+    m_Closing = true;
     if (!fade) {
         if (UIManager* manager = Manager()) manager->CloseUIForm(*this);
         return;

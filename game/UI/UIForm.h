@@ -31,6 +31,8 @@ public:
     virtual void OnDepthChanged(int depth);
 
     void Close(bool fade);
+    // Close was asked for: the form is fading out or gone.
+    bool IsClosing() const { return m_Closing; }
     engine::Routine CloseCo(float duration);
     engine::Routine FadeToAlpha(engine::Handle<engine::CanvasGroup> target, float alpha, float duration);
 
@@ -49,4 +51,5 @@ protected:
 
 private:
     engine::Handle<UIManager> m_Manager;
+    bool m_Closing = false;
 };

@@ -169,19 +169,20 @@ TEST_F(ScriptPlay, ADragPansTheMapAndAPinchZoomsIt)
 {
     EnterLevel();
     const engine::Vec3 a{2, 2, 0}, b{12, 2, 0};
+    const float spanStart = ScreenOfWorld(b).x - ScreenOfWorld(a).x;
+    // The level starts with the whole map in view; zoomed in, there is room to pan.
+    ScriptPlayer pinch = Player("pinch 640 360 2\n");
+    Play(pinch);
+    EXPECT_GT(ScreenOfWorld(b).x - ScreenOfWorld(a).x, spanStart * 1.05f) << "spread fingers zoom in";
+
     const engine::Vec2 before = ScreenOfWorld(a);
     const float spanBefore = ScreenOfWorld(b).x - ScreenOfWorld(a).x;
-
     ScriptPlayer drag = Player("drag 640 400 540 400 0.4\n");
     Play(drag);
     EXPECT_EQ(drag.Applied(), 1);
     const engine::Vec2 afterDrag = ScreenOfWorld(a);
     EXPECT_LT(afterDrag.x, before.x - 20) << "the map follows the finger to the left";
     EXPECT_NEAR(ScreenOfWorld(b).x - ScreenOfWorld(a).x, spanBefore, 0.5f) << "a drag does not zoom";
-
-    ScriptPlayer pinch = Player("pinch 640 360 2\n");
-    Play(pinch);
-    EXPECT_GT(ScreenOfWorld(b).x - ScreenOfWorld(a).x, spanBefore * 1.05f) << "spread fingers zoom in";
 }
 
 TEST_F(ScriptPlay, ScreenshotsGoToTheWindowsCallbackAndAreSkippedWithoutOne)

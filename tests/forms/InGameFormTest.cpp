@@ -359,9 +359,9 @@ TEST_F(InGame, TheWheelZoomsOverTheMapButNotOverTheHud)
         Frames(1);
     };
     const int before = camera->PPU();
-    wheelAt({640, 360}, -1);
-    EXPECT_EQ(camera->PPU(), before - 4);
+    wheelAt({640, 360}, 1);
+    EXPECT_EQ(camera->PPU(), before + 4);
     // Over the speed buttons the wheel does nothing to the map.
-    wheelAt(ScreenCenter(form->GetGameObject().GetTransform().Find("SafeArea/Controls/Tog_Play")->GetGameObject()), 1);
-    EXPECT_EQ(camera->PPU(), before - 4);
+    wheelAt(ScreenCenter(form->GetGameObject().GetTransform().Find("SafeArea/Controls/Tog_Play")->GetGameObject()), -1);
+    EXPECT_EQ(camera->PPU(), before + 4);
 }

@@ -6,7 +6,9 @@
 
 #include <ostream>
 
+#include "Core/Tilemap.h"
 #include "FormsFixture.h"
+#include "Map.h"
 #include "UI/BuildMenu.h"
 #include "UI/Form/InGameForm.h"
 #include "UI/Item/SelectionItem.h"
@@ -150,4 +152,126 @@ TEST_F(InGamePicture, SpeedTogglesTurnedOffLookNeverPressed)
     EXPECT_EQ(Difference(*before, *after, rects[1]), 0) << "2x, turned off";
     EXPECT_EQ(Difference(*before, *after, rects[2]), 0) << "3x, turned off";
     EXPECT_EQ(Difference(*before, *after, rects[0]), 0) << "1x, on again";
+}
+
+namespace {
+
+struct FramingCase {
+    const char* name;
+    engine::Vec2 size;
+};
+void PrintTo(const FramingCase& c, std::ostream* out) { *out << c.name; }
+
+class Framing : public FormsWorld, public ::testing::WithParamInterface<FramingCase> {
+protected:
+    void SetUp() override {}
+
+    // The heart's tile on screen (pixels, y down), a little inside its edges.
+    engine::Rect HeartOnScreen() const
+    {
+        const Core::Tile* heart = GameEntry::Tilemap()->DestinationTiles().front();
+        const engine::Vec3 at = TileExtension::WorldPos(*heart);
+        CameraController* camera = GameEntry::Camera();
+        const engine::Vec3 a = camera->WorldToScreenPoint({at.x - 0.4f, at.y - 0.4f, 0});
+        const engine::Vec3 b = camera->WorldToScreenPoint({at.x + 0.4f, at.y + 0.4f, 0});
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    }
+    std::vector<engine::Rect> Hud(const InGameForm& form) const
+    {
+        std::vector<engine::Rect> out;
+        for (const char* path : {"SafeArea/Controls", "SafeArea/Stats", "SafeArea/BuildMenu"}) {
+            const engine::Transform* t = form.GetTransform().Find(path);
+            if (t != nullptr && t->GetGameObject().ActiveInHierarchy()) out.push_back(ScreenBounds(*ui, t->GetGameObject()));
+        }
+        return out;
+    }
+    void ExpectHeartInTheClear(const InGameForm& form, engine::Vec2 size, const std::string& what) const
+    {
+        const engine::Rect heart = HeartOnScreen();
+        EXPECT_TRUE(Inside(heart, {0, 0, size.x, size.y})) << what << ": heart at " << heart.x << "," << heart.y;
+        for (const engine::Rect& hud : Hud(form))
+            EXPECT_FALSE(Overlap(heart, hud)) << what << ": heart under the HUD at " << hud.x << "," << hud.y;
+    }
+};
+
+} // namespace
+
+TEST_P(Framing, EveryLevelStartsWithItsHeartOnScreenAndClearOfTheHud)
+{
+    const FramingCase& c = GetParam();
+    std::unique_ptr<engine::Renderer> renderer =
+        engine::Renderer::Offscreen(static_cast<int>(c.size.x), static_cast<int>(c.size.y));
+    ASSERT_NE(renderer, nullptr);
+    Build(c.size, renderer.get());
+    const std::vector<engine::TextAsset> levels = engine::ResourceStore::Shared().LoadAllTexts("Config/Map");
+    ASSERT_FALSE(levels.empty());
+    for (const engine::TextAsset& level : levels) {
+        EnterLevel(level.path);
+        Frames(30);
+        auto* form = Find<InGameForm>(UIFormId::InGameForm);
+        ASSERT_NE(form, nullptr);
+        ExpectHeartInTheClear(*form, c.size, std::string(c.name) + " " + level.path);
+        engine::SurfacePtr pic = renderer->ReadPixels();
+        ASSERT_NE(pic, nullptr);
+        std::string file = level.path.substr(level.path.rfind('/') + 1);
+        engine::Surface::SavePng(*pic, std::string("framing_") + c.name + "_" + file + ".png");
+        // The heart is drawn where the camera put it: not the HUD's dark face.
+        const engine::Rect heart = HeartOnScreen();
+        const engine::Pixel p = engine::Surface::At(*pic, static_cast<int>(heart.x + heart.width / 2), static_cast<int>(heart.y + heart.height / 2));
+        EXPECT_FALSE(p.r < 60 && p.g < 70 && p.b < 110) << c.name << " " << level.path;
+
+        // Collapsing the build menu frames the map again for the larger free part.
+        Press(form->GetTransform().Find("SafeArea/Controls/Tog_Expand")->GetGameObject());
+        Frames(3);
+        ExpectHeartInTheClear(*form, c.size, std::string(c.name) + " " + level.path + " collapsed");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Framing,
+                         ::testing::Values(FramingCase{"desktop", {1280, 720}}, FramingCase{"full_hd", {1920, 1080}},
+                                           FramingCase{"phone_landscape", {2340, 1080}},
+                                           FramingCase{"phone_portrait", {1080, 1920}}),
+                         [](const ::testing::TestParamInfo<FramingCase>& param) { return std::string(param.param.name); });
+
+TEST_F(Framing, EveryTileCanBePannedOutFromUnderTheHud)
+{
+    Build({1280, 720});
+    EnterLevel("Config/Map/Map_3");
+    Frames(3);
+    CameraController* camera = GameEntry::Camera();
+    // Zoomed in as far as it goes, the free part of the screen still reaches every corner.
+    for (int i = 0; i < 40; ++i) camera->AddSize(1);
+    Frames(1);
+    const engine::Rect map = GameEntry::Map()->MapArea();
+    const engine::Vec3 far[] = {{-100, -100, 0}, {100, 100, 0}, {-100, 100, 0}, {100, -100, 0}};
+    for (const engine::Vec3& move : far) {
+        camera->MoveCamera(move);
+        const engine::Rect free = camera->FreeWorldArea();
+        const bool reachesX = move.x < 0 ? free.x <= map.x : free.x + free.width >= map.x + map.width;
+        const bool reachesY = move.y < 0 ? free.y <= map.y : free.y + free.height >= map.y + map.height;
+        EXPECT_TRUE(reachesX && reachesY) << move.x << "," << move.y;
+    }
+}
+
+TEST_F(Framing, AResizeFramesTheMapForTheNewScreen)
+{
+    Build({1920, 1080});
+    GameEntry::Camera()->GetCamera()->SetPixelSize(1920, 1080);
+    EnterLevel("Config/Map/Map_2");
+    Frames(3);
+    // Back from fullscreen: the window shrinks and the UI and camera take the new size.
+    ui->SetScreenSize({800, 600});
+    GameEntry::Camera()->GetCamera()->SetPixelSize(800, 600);
+    Frames(3);
+    auto* form = Find<InGameForm>(UIFormId::InGameForm);
+    ASSERT_NE(form, nullptr);
+    for (const engine::Rect& hud : Hud(*form)) EXPECT_TRUE(Inside(hud, {0, 0, 800, 600})) << hud.x << "," << hud.y;
+    ExpectHeartInTheClear(*form, {800, 600}, "800x600");
+    // The position area is the one the new size gives.
+    CameraController* camera = GameEntry::Camera();
+    const engine::Vec2 upRight = camera->CameraPosUpRight;
+    const engine::Vec2 lowerLeft = camera->CameraPosBottonLeft;
+    camera->CalculateCameraPosArea();
+    EXPECT_EQ(camera->CameraPosUpRight, upRight);
+    EXPECT_EQ(camera->CameraPosBottonLeft, lowerLeft);
 }

@@ -2,6 +2,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/input/InputSystem.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Constant/Game.h"
@@ -19,6 +20,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
+#include "engine/ui/RectTransform.h"
 
 REFRACT_REGISTER_COMPONENT(InGameForm)
 
@@ -80,6 +82,37 @@ void InGameForm::Update()
         FormText::SetFormatted(*wave, WaveFormat, spawner != nullptr ? spawner->Wave : 0);
     }
     ZoomByWheel();
+    // The camera frames the map in the part of the screen the HUD leaves free.
+    if (!IsClosing())
+        if (CameraController* camera = GameEntry::Camera()) camera->SetScreenInsets(HudInsets());
+}
+
+CameraController::ScreenInsets InGameForm::HudInsets() const
+{
+    CameraController::ScreenInsets insets;
+    const engine::UISystem* ui = GetScene().GetSystem<engine::UISystem>();
+    if (ui == nullptr) return insets;
+    const float height = ui->ScreenSize().y;
+    // Screen rows (y down) of a HUD part's upper and lower edges; none while it is hidden.
+    const auto rows = [&](const char* path, float& top, float& bottom) {
+        const engine::Transform* t = GetTransform().Find(path);
+        if (t == nullptr || !t->GetGameObject().ActiveInHierarchy()) return false;
+        const auto* rect = t->GetGameObject().GetComponent<engine::RectTransform>();
+        if (rect == nullptr) return false;
+        engine::Vec3 c[4];
+        rect->GetWorldCorners(c);
+        const float a = ui->WorldToScreen({c[0].x, c[0].y}).y;
+        const float b = ui->WorldToScreen({c[2].x, c[2].y}).y;
+        top = std::min(a, b);
+        bottom = std::max(a, b);
+        return true;
+    };
+    float top = 0.0f;
+    float bottom = 0.0f;
+    for (const char* path : {"SafeArea/Stats", "SafeArea/Controls"})
+        if (rows(path, top, bottom)) insets.Top = std::max(insets.Top, bottom);
+    if (rows("SafeArea/BuildMenu", top, bottom)) insets.Bottom = std::max(0.0f, height - top);
+    return insets;
 }
 
 void InGameForm::ZoomByWheel()

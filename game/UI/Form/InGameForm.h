@@ -12,6 +12,7 @@
 #pragma once
 
 #include "UI/BindComponent/InGameForm.BindComponents.h"
+#include "Manager/CameraController.h"
 #include "UI/UIForm.h"
 #include "engine/core/Vec.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -54,6 +55,10 @@ public:
     BuildMenu* GetBuildMenu() const;
     TouchInput* GetTouchInput() const;
     engine::GameObject* SelectMarker() const { return m_Trans_Select.Get(); }
+
+    // The screen strips (pixels) the HUD covers now: the top up to the lower edge of the stats
+    // and the controls, the bottom up to the build menu's upper edge while it is shown.
+    CameraController::ScreenInsets HudInsets() const;
 
 private:
     // Handler of the speed toggle `index` (0..2) with speed index + 1.
