@@ -5,6 +5,7 @@
 #include "Core/Extension.h"
 #include "GameEntry.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/resources/Template.h"
@@ -58,6 +59,9 @@ void Map::CreateGroundTile()
             m_TileSprites[static_cast<std::size_t>(index)] = tile;
         }
     }
+    // The ground and the arrows change only with the level, its path and its buildings: the
+    // render system keeps them in one picture of the map and redraws it when one of them does.
+    if (auto* render = GetScene().GetSystem<engine::RenderSystem>()) render->SetCachedLayer(GroundLayerOrder, MapArea());
 }
 
 void Map::CreatePath()
@@ -172,6 +176,7 @@ void Map::ClearAll()
     m_Height = 0;
     m_Width = 0;
     m_PathCreated = false;
+    if (auto* render = GetScene().GetSystem<engine::RenderSystem>()) render->ClearCachedLayer();
     DestroyChildren(TileContent.Get());
     DestroyChildren(PathContent.Get());
     DestroyChildren(BuildingContent.Get());

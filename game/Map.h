@@ -37,6 +37,9 @@ public:
     }
 
     static float CellSize() { return s_CellSize; }
+    // The highest sorting order of the ground tiles and path arrows (their templates draw at 0
+    // and 1; buildings from 5 up): the render system caches what lies at or below it.
+    static constexpr int GroundLayerOrder = 1;
 
     // The path starts as the scene shows it, so the first SetPathVisible that differs from
     // what is seen changes it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -41,7 +42,109 @@ void RenderSystem::DrawScene(Scene& scene)
     camera->SetPixelSize(r.Width(), r.Height());
     r.Clear(camera->BackgroundColor);
 
-    Collect(scene, *camera);
+    const View view{camera->GetTransform().Position(), camera->PixelsPerUnit(), static_cast<float>(camera->PixelWidth()),
+                    static_cast<float>(camera->PixelHeight())};
+    const bool cached = m_Layer.on && DrawLayer(scene, *camera, view);
+    Collect(scene, view, false);
+    if (!cached) m_LayerSprites.clear();
+    DrawItems();
+
+    if (m_Debug.Enabled()) DrawOverlay(*camera);
+    m_Debug.Clear();
+    r.Flush();
+    m_LastDrawCalls = r.DrawCalls();
+}
+
+void RenderSystem::SetCachedLayer(int maxOrder, Rect area)
+{
+    if (m_Layer.on && m_Layer.maxOrder == maxOrder && m_Layer.area.x == area.x && m_Layer.area.y == area.y &&
+        m_Layer.area.width == area.width && m_Layer.area.height == area.height)
+        return;
+    ClearCachedLayer();
+    m_Layer.on = true;
+    m_Layer.maxOrder = maxOrder;
+    m_Layer.area = area;
+}
+
+void RenderSystem::ClearCachedLayer()
+{
+    const int redraws = m_Layer.redraws;
+    m_Layer = Layer{};
+    m_Layer.redraws = redraws;
+    m_LayerSprites.clear();
+}
+
+namespace {
+
+// FNV-1a, a 32-bit word at a time, over what a layer sprite looks like and where it is.
+template <class T>
+void Mix(std::uint64_t& hash, const T& value)
+{
+    static_assert(sizeof(T) % 4 == 0);
+    std::uint32_t words[sizeof(T) / 4];
+    std::memcpy(words, &value, sizeof(T));
+    for (std::uint32_t w : words) hash = (hash ^ w) * 1099511628211ull;
+}
+
+} // namespace
+
+bool RenderSystem::DrawLayer(Scene& scene, const Camera& camera, const View& view)
+{
+    const int w = static_cast<int>(std::ceil(m_Layer.area.width * view.ppu));
+    const int h = static_cast<int>(std::ceil(m_Layer.area.height * view.ppu));
+    if (w < 1 || h < 1 || w > MaxCachedPixels || h > MaxCachedPixels) return false;
+
+    m_LayerSprites.clear();
+    std::uint64_t signature = 14695981039346656037ull;
+    Mix(signature, view.ppu);
+    Mix(signature, camera.BackgroundColor);
+    for (SpriteRenderer* sr : SpriteRenderer::ActiveRenderers()) {
+        if (&sr->GetScene() != &scene || !sr->GetSprite() || sr->SortingOrder() > m_Layer.maxOrder) continue;
+        m_LayerSprites.push_back(sr);
+        const Affine2& m = sr->GetTransform().WorldMatrix();
+        Mix(signature, sr->GetInstanceID());
+        Mix(signature, sr->GetSprite()->Id());
+        Mix(signature, sr->Color());
+        Mix(signature, sr->Size());
+        Mix(signature, sr->SortingOrder());
+        Mix(signature, static_cast<int>(sr->FlipX()) | (static_cast<int>(sr->FlipY()) << 1));
+        Mix(signature, m);
+    }
+
+    Renderer& r = *m_Renderer;
+    if (!m_Layer.texture || m_Layer.textureW != w || m_Layer.textureH != h) {
+        m_Layer.texture = r.CreateTarget(w, h);
+        m_Layer.textureW = w;
+        m_Layer.textureH = h;
+        m_Layer.signature = 0;
+        if (!m_Layer.texture) {
+            m_Layer.on = false; // no target textures here: the layer is drawn sprite by sprite
+            return false;
+        }
+    }
+    if (signature != m_Layer.signature) {
+        m_Layer.signature = signature;
+        ++m_Layer.redraws;
+        if (!r.SetTarget(m_Layer.texture.get())) return false;
+        r.Clear(camera.BackgroundColor);
+        const Rect& a = m_Layer.area;
+        const View layerView{{a.x + a.width * 0.5f, a.y + a.height * 0.5f, 0.0f}, view.ppu, static_cast<float>(w),
+                             static_cast<float>(h)};
+        Collect(scene, layerView, true);
+        DrawItems();
+        r.SetTarget(nullptr);
+    }
+    const Rect& a = m_Layer.area;
+    const ScreenRect dst{(a.x - view.eye.x) * view.ppu + view.width * 0.5f,
+                         view.height * 0.5f - (a.y + a.height - view.eye.y) * view.ppu, static_cast<float>(w),
+                         static_cast<float>(h)};
+    r.DrawTexture(m_Layer.texture.get(), dst, Rgba::White());
+    return true;
+}
+
+void RenderSystem::DrawItems()
+{
+    Renderer& r = *m_Renderer;
     std::sort(m_Items.begin(), m_Items.end(), [](const Item& a, const Item& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.sprite != b.sprite) return a.sprite < b.sprite;
@@ -67,53 +170,56 @@ void RenderSystem::DrawScene(Scene& scene)
         ++drawn;
     }
     m_LastSprites = drawn;
-
-    if (m_Debug.Enabled()) DrawOverlay(*camera);
-    m_Debug.Clear();
-    r.Flush();
-    m_LastDrawCalls = r.DrawCalls();
 }
 
-void RenderSystem::Collect(Scene& scene, const Camera& camera)
+void RenderSystem::Collect(Scene& scene, const View& view, bool layer)
 {
     m_Items.clear();
     m_Quads.clear();
-    const Vec3 eye = camera.GetTransform().Position();
-    const float ppu = camera.PixelsPerUnit();
-    const float halfW = static_cast<float>(camera.PixelWidth()) * 0.5f;
-    const float halfH = static_cast<float>(camera.PixelHeight()) * 0.5f;
-    const float width = static_cast<float>(camera.PixelWidth());
-    const float height = static_cast<float>(camera.PixelHeight());
-
+    if (layer) {
+        for (SpriteRenderer* sr : m_LayerSprites) AddItem(*sr, view);
+        return;
+    }
+    const bool skipLayer = !m_LayerSprites.empty();
     for (SpriteRenderer* sr : SpriteRenderer::ActiveRenderers()) {
         if (&sr->GetScene() != &scene || !sr->GetSprite()) continue;
-        const Affine2& m = sr->GetTransform().WorldMatrix();
-        const Vec2 size = sr->Size();
-        const float hw = size.x * 0.5f;
-        const float hh = size.y * 0.5f;
-        const Vec2 local[4] = {{-hw, hh}, {hw, hh}, {hw, -hh}, {-hw, -hh}};
-        Quad q{};
-        q.renderer = sr;
-        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-        for (int i = 0; i < 4; ++i) {
-            const Vec3 w = m.Apply(Vec3(local[i]));
-            const float sx = (w.x - eye.x) * ppu + halfW;
-            const float sy = halfH - (w.y - eye.y) * ppu;
-            q.corners[i] = {sx, sy};
-            minX = std::min(minX, sx);
-            maxX = std::max(maxX, sx);
-            minY = std::min(minY, sy);
-            maxY = std::max(maxY, sy);
-        }
-        if (maxX < 0.0f || maxY < 0.0f || minX > width || minY > height) continue;
-        q.pixelW = std::fabs(size.x) * ppu * std::sqrt(m.a * m.a + m.b * m.b);
-        q.pixelH = std::fabs(size.y) * ppu * std::sqrt(m.c * m.c + m.d * m.d);
-        const bool scalable = sr->GetSprite()->IsScalable();
-        m_Items.push_back({sr->SortingOrder(), sr->GetSprite()->Id(), scalable ? TextureCache::RasterSize(q.pixelW) : 0,
-                           scalable ? TextureCache::RasterSize(q.pixelH) : 0, sr->GetInstanceID(),
-                           static_cast<std::uint32_t>(m_Quads.size())});
-        m_Quads.push_back(q);
+        if (skipLayer && sr->SortingOrder() <= m_Layer.maxOrder) continue;
+        AddItem(*sr, view);
     }
+}
+
+void RenderSystem::AddItem(SpriteRenderer& sr, const View& view)
+{
+    const Vec3 eye = view.eye;
+    const float ppu = view.ppu;
+    const float halfW = view.width * 0.5f;
+    const float halfH = view.height * 0.5f;
+    const Affine2& m = sr.GetTransform().WorldMatrix();
+    const Vec2 size = sr.Size();
+    const float hw = size.x * 0.5f;
+    const float hh = size.y * 0.5f;
+    const Vec2 local[4] = {{-hw, hh}, {hw, hh}, {hw, -hh}, {-hw, -hh}};
+    Quad q{};
+    q.renderer = &sr;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (int i = 0; i < 4; ++i) {
+        const Vec3 w = m.Apply(Vec3(local[i]));
+        const float sx = (w.x - eye.x) * ppu + halfW;
+        const float sy = halfH - (w.y - eye.y) * ppu;
+        q.corners[i] = {sx, sy};
+        minX = std::min(minX, sx);
+        maxX = std::max(maxX, sx);
+        minY = std::min(minY, sy);
+        maxY = std::max(maxY, sy);
+    }
+    if (maxX < 0.0f || maxY < 0.0f || minX > view.width || minY > view.height) return;
+    q.pixelW = std::fabs(size.x) * ppu * std::sqrt(m.a * m.a + m.b * m.b);
+    q.pixelH = std::fabs(size.y) * ppu * std::sqrt(m.c * m.c + m.d * m.d);
+    const bool scalable = sr.GetSprite()->IsScalable();
+    m_Items.push_back({sr.SortingOrder(), sr.GetSprite()->Id(), scalable ? TextureCache::RasterSize(q.pixelW) : 0,
+                       scalable ? TextureCache::RasterSize(q.pixelH) : 0, sr.GetInstanceID(),
+                       static_cast<std::uint32_t>(m_Quads.size())});
+    m_Quads.push_back(q);
 }
 
 void RenderSystem::DrawOverlay(const Camera& camera)

@@ -8,7 +8,14 @@
 //             Draw lands on top of the world).
 //
 // Sprites wholly outside the view are skipped. The collected list is kept between frames, so
-// a warm frame allocates nothing. The main camera is told the output's pixel size at the
+// a warm frame allocates nothing.
+//
+// A cached layer (SetCachedLayer) holds the sprites of the lowest sorting orders over a world
+// area, such as a map's ground: they are drawn once into a texture of the area at the camera's
+// pixels per unit, over the camera's background, and each frame copies that texture with one
+// call. It is drawn again only when one of its sprites changes (sprite, colour, size, flip,
+// placement, joining or leaving the layer) or the zoom or the background does; panning only
+// moves the copy. An area larger than MaxCachedPixels a side is drawn sprite by sprite. The main camera is told the output's pixel size at the
 // start of every frame, so gameplay code converts screen points with the current size.
 //
 // UI and tools: add your SceneSystem after this one and draw in its Draw through
@@ -20,13 +27,14 @@
 
 #include <SDL.h>
 
+#include "engine/core/Vec.h"
 #include "engine/render/DebugDraw.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneSystem.h"
 
 namespace engine {
 
 class Camera;
-class Renderer;
 class SpriteRenderer;
 
 class RenderSystem : public SceneSystem {
@@ -39,6 +47,15 @@ public:
 
     // Clears and draws the world and the overlay without presenting; the Draw step.
     void DrawScene(Scene& scene);
+
+    static constexpr int MaxCachedPixels = 4096;
+    // Sprites of sorting order `maxOrder` and below, over `area` (world units), form the cached
+    // layer; the layer stops when cleared.
+    void SetCachedLayer(int maxOrder, Rect area);
+    void ClearCachedLayer();
+    bool HasCachedLayer() const { return m_Layer.on; }
+    // How often the cached layer has been drawn into its texture.
+    int CachedLayerRedraws() const { return m_Layer.redraws; }
 
     Renderer& GetRenderer() const { return *m_Renderer; }
     DebugDraw& Debug() { return m_Debug; }
@@ -65,13 +82,40 @@ private:
         float pixelH;
     };
 
-    void Collect(Scene& scene, const Camera& camera);
+    // Where the world lands in pixels: the eye's point at (halfW, halfH), ppu pixels a unit.
+    struct View {
+        Vec3 eye;
+        float ppu;
+        float width;
+        float height;
+    };
+    struct Layer {
+        bool on = false;
+        int maxOrder = 0;
+        Rect area;
+        TexturePtr texture;
+        int textureW = 0;
+        int textureH = 0;
+        float ppu = 0.0f;
+        std::uint64_t signature = 0;
+        int redraws = 0;
+    };
+
+    // Fills the item list with the sprites in view: those of the cached layer alone when
+    // `layer`, else all others (the layer's members gathered into m_LayerSprites on the way).
+    void Collect(Scene& scene, const View& view, bool layer);
+    void AddItem(SpriteRenderer& sr, const View& view);
+    void DrawItems();
+    // Draws the layer's texture anew when needed and copies it; false when it cannot be cached.
+    bool DrawLayer(Scene& scene, const Camera& camera, const View& view);
     void DrawOverlay(const Camera& camera);
 
     Renderer* m_Renderer;
     DebugDraw m_Debug;
     std::vector<Item> m_Items;
     std::vector<Quad> m_Quads;
+    std::vector<SpriteRenderer*> m_LayerSprites;
+    Layer m_Layer;
     int m_LastDrawCalls = 0;
     int m_LastSprites = 0;
 };

@@ -129,6 +129,26 @@ void Renderer::QueueQuad(SDL_Texture* texture, const SDL_Vertex (&quad)[4])
     m_Vertices.insert(m_Vertices.end(), std::begin(quad), std::end(quad));
     const int idx[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
     m_Indices.insert(m_Indices.end(), std::begin(idx), std::end(idx));
+    if (!m_Batching) Flush();
+}
+
+TexturePtr Renderer::CreateTarget(int width, int height)
+{
+    TexturePtr texture(SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height));
+    if (!texture) {
+        Log::Error("Could not create a " + std::to_string(width) + "x" + std::to_string(height) + " target texture: " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+bool Renderer::SetTarget(SDL_Texture* texture)
+{
+    Flush();
+    if (SDL_SetRenderTarget(m_Renderer, texture) == 0) return true;
+    Log::Error(std::string("Could not change the render target: ") + SDL_GetError());
+    return false;
 }
 
 void Renderer::DrawTexture(SDL_Texture* texture, const ScreenRect& dst, Rgba tint, const ScreenRect* uv)

@@ -30,6 +30,11 @@ struct ScreenRect {
     float height = 0.0f;
 };
 
+struct TextureDeleter {
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
 class Renderer {
 public:
     // Null (error logged) when SDL can make no renderer for the window.
@@ -73,6 +78,18 @@ public:
     // Limits drawing to `rect`; null removes the limit.
     void SetClipRect(const ScreenRect* rect);
 
+    // --- Drawing into textures ------------------------------------------------------------
+    // A texture of width x height pixels that can be drawn into (SetTarget) and then drawn
+    // like any other; null (error logged) when the renderer cannot make one.
+    TexturePtr CreateTarget(int width, int height);
+    // Directs drawing into `texture`, or back to the output for null, flushing what is queued
+    // first. Screen-space methods then work in the texture's pixels.
+    bool SetTarget(SDL_Texture* texture);
+
+    // Off: every queued quad is its own draw call (the baseline that measures batching).
+    void SetBatching(bool on) { m_Batching = on; }
+    bool Batching() const { return m_Batching; }
+
     // The texture of a sprite drawn at about width x height pixels (see TextureCache).
     SDL_Texture* Texture(const Sprite& sprite, float width, float height) { return m_Textures->Get(sprite, width, height); }
     TextureCache& Textures() { return *m_Textures; }
@@ -98,6 +115,7 @@ private:
     std::vector<SDL_Vertex> m_Vertices;
     std::vector<int> m_Indices;
     int m_DrawCalls = 0;
+    bool m_Batching = true;
 };
 
 } // namespace engine

@@ -142,3 +142,38 @@ TEST_F(DemoPicture, HeartGroundAndArrowsShowWhereTheDemoLevelHasThem)
     EXPECT_GE(groundChecked, 20);
     EXPECT_GE(arrowsChecked, 20);
 }
+
+TEST_F(DemoPicture, TheCachedGroundLooksAsTheGroundDrawnSpriteBySpriteAndRedrawsOnlyWhenItChanges)
+{
+    auto* render = scene->GetSystem<engine::RenderSystem>();
+    ::Map* map = GameEntry::Map();
+    ASSERT_TRUE(render->HasCachedLayer());
+    auto differing = [&](const engine::SurfacePtr& a, const engine::SurfacePtr& b) {
+        int count = 0;
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x) {
+                const Pixel p = engine::Surface::At(*a, x, y), q = engine::Surface::At(*b, x, y);
+                if (p.r != q.r || p.g != q.g || p.b != q.b) ++count;
+            }
+        return count;
+    };
+    const int redraws = render->CachedLayerRedraws();
+    render->DrawScene(*scene);
+    EXPECT_EQ(render->CachedLayerRedraws(), redraws) << "nothing on the ground changed";
+    const engine::SurfacePtr cached = renderer->ReadPixels();
+    render->ClearCachedLayer();
+    render->DrawScene(*scene);
+    const engine::SurfacePtr plain = renderer->ReadPixels();
+    EXPECT_EQ(differing(cached, plain), 0);
+
+    render->SetCachedLayer(::Map::GroundLayerOrder, map->MapArea());
+    render->DrawScene(*scene);
+    const int drawn = render->CachedLayerRedraws();
+    map->SetPathVisible(!map->PathVisible()); // the arrows leave (or join) the ground
+    render->DrawScene(*scene);
+    EXPECT_EQ(render->CachedLayerRedraws(), drawn + 1);
+    const engine::SurfacePtr toggled = renderer->ReadPixels();
+    render->ClearCachedLayer();
+    render->DrawScene(*scene);
+    EXPECT_EQ(differing(toggled, renderer->ReadPixels()), 0);
+}
