@@ -117,6 +117,9 @@ void RunJournal::OnEntered()
     m_NextLevelSource.clear();
     m_Current.LevelHash = engine::Hash64::Of(GameLogic::MapJson);
     m_Current.CatalogueHash = CatalogueHash();
+    // Room for the checkpoints of a long run up front: a checkpoint taken in play then never
+    // allocates (a run past it still grows the list, as any record does).
+    m_Current.Checkpoints.reserve(ReservedCheckpoints);
     m_Base = StateHash::RunBase::Now();
     m_Step = 0;
     m_LastCheckpoint = -1;

@@ -35,6 +35,9 @@ public:
 
     // The current run's journal in the persistent data folder.
     static constexpr const char* RunFileName = "Run.journal";
+    // Checkpoints a run has room for from its start: 1024 of one per Journal::CheckpointSteps
+    // steps are about 17 minutes of game time.
+    static constexpr std::size_t ReservedCheckpoints = 1024;
 
     RunJournal();
     ~RunJournal() override;

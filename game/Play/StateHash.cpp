@@ -25,11 +25,13 @@ using engine::Hash64;
 void Add(Hash64& h, engine::Vec2 v) { h.Float(v.x).Float(v.y); }
 void Add(Hash64& h, engine::Vec3 v) { h.Float(v.x).Float(v.y).Float(v.z); }
 
-// The clones in use of one spawn pool that carry T, ordered by serial id.
+// The clones in use of one spawn pool that carry T, ordered by serial id. The list is kept
+// for the next hash, whose steps then allocate nothing once it has grown to the crowd.
 template <class T>
-std::vector<const T*> InUse(const char* poolName)
+const std::vector<const T*>& InUse(const char* poolName)
 {
-    std::vector<const T*> found;
+    static std::vector<const T*> found;
+    found.clear();
     ObjectPoolManager* pools = GameEntry::ObjectPool();
     SpawnPool* pool = pools != nullptr ? pools->GetSpawnPool(poolName) : nullptr;
     if (pool == nullptr) return found;
