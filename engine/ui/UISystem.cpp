@@ -439,7 +439,11 @@ bool UISystem::HandleEvent(const SDL_Event& event)
 
 // --- frame hooks -----------------------------------------------------------------------------
 
-void UISystem::LateFrame(Scene&) { UpdateLayout(); }
+void UISystem::LateFrame(Scene& scene)
+{
+    // The layout is for the picture and for pointers, which meet only drawn frames.
+    if (scene.Drawing()) UpdateLayout();
+}
 
 void UISystem::BeginFrame(Scene& scene)
 {

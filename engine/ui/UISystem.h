@@ -2,7 +2,8 @@
 // canvas layers; pointer hit-testing and delivery of pointer notifications.
 //
 // Frame: BeginFrame takes the screen size from the render system's output, LateFrame lays out
-// every root canvas (after behaviours moved things), Draw collects the layers in sorting order
+// every root canvas (after behaviours moved things; not in a frame left undrawn, whose layout
+// nothing would see), Draw collects the layers in sorting order
 // and draws them over the world. Add this system after the RenderSystem.
 //
 // Pointer input comes in as SDL events (HandleEvent, from the app's event loop) or through

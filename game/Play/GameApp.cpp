@@ -188,7 +188,7 @@ struct GameWorld {
         }
         if (errors.empty()) {
             journal->SetNextReplay(std::move(*loaded.Value), RunJournal::ReplayKind::Watch);
-            HeadlessRunner::EnterLevel(scene, *level, errors);
+            if (HeadlessRunner::EnterLevel(scene, *level, errors)) HeadlessRunner::StartSpeed(scene, options.Speed);
         }
         for (const std::string& e : errors) engine::Log::Error(e);
         return errors.empty();

@@ -12,6 +12,7 @@
 #include "Play/HeadlessRunner.h"
 #include "Play/ScriptPlayer.h"
 #include "UI/Component/CommonToggle.h"
+#include "engine/core/Files.h"
 #include "engine/core/Hash64.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -91,6 +92,46 @@ std::optional<std::string> RunJournal::CheckFits(const Journal& journal, std::st
     return std::nullopt;
 }
 
+std::optional<RunJournal::Resumable> RunJournal::ResumableRun()
+{
+    const std::filesystem::path path = engine::Files::PersistentDataPath() / RunFileName;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    Journal::ParseResult loaded = Journal::Load(path);
+    if (!loaded.Value) {
+        engine::Log::Warning("The last run cannot be continued: " + loaded.Error);
+        return std::nullopt;
+    }
+    if (loaded.Value->Left) return std::nullopt;
+    std::vector<std::string> errors;
+    std::optional<HeadlessRunner::LevelText> level = HeadlessRunner::ReadLevel(loaded.Value->Level, errors);
+    if (level) {
+        if (std::optional<std::string> why = CheckFits(*loaded.Value, level->Text, RunFileName)) errors.push_back(*why);
+    }
+    if (!errors.empty()) {
+        engine::Log::Warning("The last run cannot be continued: " + errors.front());
+        return std::nullopt;
+    }
+    return Resumable{std::move(*loaded.Value), level->Name, std::move(level->Text)};
+}
+
+bool RunJournal::ContinueRun()
+{
+    std::optional<Resumable> run = ResumableRun();
+    if (!run) {
+        engine::Log::Warning("There is no run to continue.");
+        return false;
+    }
+    const std::string source = run->Run.Level;
+    SetNextReplay(std::move(run->Run), ReplayKind::Resume);
+    SetNextLevelSource(source);
+    GameLogic::MapJson = std::move(run->LevelText);
+    GameLogic::MapName = run->LevelName;
+    if (GameEntry::OnEnterGame()) return true;
+    m_PendingReplay.reset();
+    return false;
+}
+
 void RunJournal::OnEntering()
 {
     // A run left behind (another level entered without the menu) is no longer the player's.
@@ -141,6 +182,9 @@ void RunJournal::OnEntered()
     }
     TakeDueCheckpoint();
     if (m_Mode == Mode::Recording) Save();
+    // The step-0 actions at once: a level entered from a button may run its first step in the
+    // same frame, before another BeginFrame.
+    if (m_Mode == Mode::Replaying && m_Scene != nullptr) ReplayDue(*m_Scene);
 }
 
 void RunJournal::OnLeft()
@@ -177,6 +221,7 @@ void RunJournal::TakeDueCheckpoint()
     const StateHash hash = Hash();
     if (m_Mode == Mode::Recording) {
         m_Current.Checkpoints.push_back(Journal::Checkpoint::Of(m_Step, hash));
+        if (m_Step > 0 && m_Step % AutosaveSteps == 0) Save();
         return;
     }
     const std::vector<Journal::Checkpoint>& recorded = m_Replay.Checkpoints;
@@ -235,7 +280,12 @@ void RunJournal::EndReplay(engine::Scene& scene)
     if (m_Kind == ReplayKind::Verify) return;
     Pause(scene);
     m_LastScale = 0.0f;
-    if (m_Kind == ReplayKind::Watch) return;
+    if (m_Kind == ReplayKind::Watch) {
+        if (m_Divergence.empty())
+            engine::Log::Info("The replay ended at step " + std::to_string(m_Step) + "; " + std::to_string(m_Checked) +
+                              " state hashes agree with the journal.");
+        return;
+    }
     // Resumed: the same run goes on, recorded as before.
     PlayerActions::SetReplaying(false);
     m_Current = m_Replay;
@@ -248,6 +298,7 @@ void RunJournal::EndReplay(engine::Scene& scene)
 
 void RunJournal::BeginFrame(engine::Scene& scene)
 {
+    m_Scene = &scene;
     if (m_Mode == Mode::Idle) {
         PlayerActions::ApplyLater(); // nothing records them, but they still happen
         return;

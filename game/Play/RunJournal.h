@@ -38,6 +38,8 @@ public:
     // Checkpoints a run has room for from its start: 1024 of one per Journal::CheckpointSteps
     // steps are about 17 minutes of game time.
     static constexpr std::size_t ReservedCheckpoints = 1024;
+    // Between actions the journal is written every this many steps as well.
+    static constexpr std::int64_t AutosaveSteps = 500;
 
     RunJournal();
     ~RunJournal() override;
@@ -58,6 +60,14 @@ public:
     void SetNextLevelSource(std::string source) { m_NextLevelSource = std::move(source); }
     // The next level entered replays the journal (whose level text the caller puts in place).
     void SetNextReplay(Journal journal, ReplayKind kind);
+
+    // The data folder's run when the player has not left it and this game can replay it (its
+    // level found and the same, the same catalogue).
+    struct Resumable;
+    static std::optional<Resumable> ResumableRun();
+    // Continues that run: enters its level and fast-forwards to where it was left, paused
+    // there. False, logged, when there is none.
+    bool ContinueRun();
 
     // None when the journal was made from this level text and this game's catalogue, else why
     // not, as a message naming the journal.
@@ -126,4 +136,11 @@ private:
     std::int64_t m_Step = 0;
     std::int64_t m_LastCheckpoint = -1;
     float m_LastScale = -1.0f;
+    engine::Scene* m_Scene = nullptr; // the one this system belongs to, known from its first frame
+};
+
+struct RunJournal::Resumable {
+    Journal Run;
+    std::string LevelName;
+    std::string LevelText;
 };

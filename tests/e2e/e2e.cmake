@@ -68,3 +68,19 @@ if(TARGET refract)
     endforeach()
   endforeach()
 endif()
+
+# A window run killed between actions and continued from the main menu (SDL's dummy video
+# driver: no display needed).
+find_program(BASH bash)
+if(TARGET refract AND BASH)
+  add_test(NAME e2e_refract_resume_after_kill
+    COMMAND ${BASH} ${CMAKE_CURRENT_LIST_DIR}/ResumeAfterKill.sh $<TARGET_FILE:refract>
+      ${CMAKE_CURRENT_BINARY_DIR}/e2e_refract_resume_after_kill)
+  set_tests_properties(e2e_refract_resume_after_kill PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0" TIMEOUT 300)
+  add_test(NAME e2e_refract_replay_in_window
+    COMMAND ${BASH} ${CMAKE_CURRENT_LIST_DIR}/ReplayInWindow.sh $<TARGET_FILE:refract>
+      ${CMAKE_CURRENT_LIST_DIR}/../data/journals/Map_2.journal ${CMAKE_CURRENT_BINARY_DIR}/e2e_refract_replay_in_window)
+  set_tests_properties(e2e_refract_replay_in_window PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 300)
+endif()

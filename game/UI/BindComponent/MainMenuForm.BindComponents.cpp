@@ -12,6 +12,7 @@ void MainMenuForm::GetBindComponents(engine::GameObject& go)
         engine::Log::Error("MainMenuForm: no ComponentAutoBindTool on " + go.Name() + ".");
         return;
     }
-    m_Btn_Start = autoBindTool->GetBindComponent<CommonButton>(0);
-    m_Btn_Quit = autoBindTool->GetBindComponent<CommonButton>(1);
+    m_Btn_Continue = autoBindTool->GetBindComponent<CommonButton>(0);
+    m_Btn_Start = autoBindTool->GetBindComponent<CommonButton>(1);
+    m_Btn_Quit = autoBindTool->GetBindComponent<CommonButton>(2);
 }

@@ -8,6 +8,7 @@
 // The controls of MainMenuForm bound from its template, in the order of its bind list.
 #define REFRACT_BIND_COMPONENTS_MainMenuForm \
 private: \
+    engine::Handle<CommonButton> m_Btn_Continue; \
     engine::Handle<CommonButton> m_Btn_Start; \
     engine::Handle<CommonButton> m_Btn_Quit; \
     void GetBindComponents(engine::GameObject& go);

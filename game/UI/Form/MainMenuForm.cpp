@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include "Play/RunJournal.h"
 #include "UI/UIManager.h"
+#include "engine/scene/Scene.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
@@ -16,10 +18,21 @@ void MainMenuForm::OnInit(void* userData)
         start->OnClick.Subscribe(engine::Delegate<void()>::Bind<&MainMenuForm::OnStartBtnClick>(this));
     if (CommonButton* quit = m_Btn_Quit.Get())
         quit->OnClick.Subscribe(engine::Delegate<void()>::Bind<&MainMenuForm::OnQuitBtnClick>(this));
+    if (CommonButton* resume = m_Btn_Continue.Get())
+        resume->OnClick.Subscribe(engine::Delegate<void()>::Bind<&MainMenuForm::OnContinueBtnClick>(this));
 }
 
-// Shown at full opacity at once: the base fade-in is left out on purpose.
-void MainMenuForm::OnOpen(void*) {}
+// Shown at full opacity at once: the base fade-in is left out on purpose. Continue is offered
+// while the data folder holds a run the player has not left.
+void MainMenuForm::OnOpen(void*)
+{
+    if (CommonButton* resume = m_Btn_Continue.Get()) resume->GetGameObject().SetActive(RunJournal::ResumableRun().has_value());
+}
+
+void MainMenuForm::OnContinueBtnClick()
+{
+    if (RunJournal* journal = GetScene().GetSystem<RunJournal>()) journal->ContinueRun();
+}
 
 void MainMenuForm::OnStartBtnClick()
 {

@@ -14,6 +14,8 @@ public:
     void OnOpen(void* userData) override;
 
     void OnStartBtnClick();
+    // Continues the run the application was closed in (RunJournal::ContinueRun).
+    void OnContinueBtnClick();
     // Asks the application to quit: an SDL quit event for the window's event loop.
     void OnQuitBtnClick();
 };
