@@ -9,6 +9,7 @@
 #include "Core/Tilemap.h"
 #include "Manager/CameraController.h"
 #include "Manager/GameManager.h"
+#include "Manager/Localization/Localization.h"
 #include "Manager/ObjectPool/ObjectPoolManager.h"
 #include "Manager/Setting/SettingManager.h"
 #include "Manager/Sound/SoundExtension.h"
@@ -116,6 +117,7 @@ void GameEntry::Start()
         setting->Load();
         ApplyStoredVolumes(*setting);
     }
+    Localization::Choose(Setting());
     // The catalogue is process-wide and a second load would report every id as a duplicate,
     // so only the first entry of the process loads it.
     if (Constant::Game::BuildingDataDic.Count() == 0) Constant::Game::LoadBuildingData();

@@ -8,6 +8,7 @@
 
 #include "Play/GameApp.h"
 #include "app/CommandLine.h"
+#include "Manager/Localization/Localization.h"
 #include "Play/HeadlessRunner.h"
 #include "engine/core/Files.h"
 
@@ -82,6 +83,9 @@ int main(int argc, char** argv)
     app.add_option("--report", report, "Headless report format")->check(CLI::IsMember({"json"}));
     app.add_option("--script", options.ScriptPath, "File of player actions (see README)");
     app.add_option("--data-dir", dataDir, "Folder for the settings file");
+    std::string language;
+    app.add_option("--language", language, "Language of the game's texts for this run, over the stored setting")
+        ->check(CLI::IsMember({"zh", "en"}));
     app.add_option("--screenshot", screenshot, "Render offscreen and save the last frame as PNG");
     app.add_option("--frames", frames, "Frames to render before the screenshot")->check(CLI::PositiveNumber);
     app.add_option("--size", size, "Window or screenshot size, WxH")->check(sizeShape);
@@ -101,6 +105,7 @@ int main(int argc, char** argv)
     CommandLine::ApplyLogFlags(logFlags);
 
     if (!dataDir.empty()) engine::Files::SetPersistentDataPath(dataDir);
+    if (!language.empty()) Localization::SetRunOverride(Localization::Parse(language));
 
     if (headless) {
         HeadlessRunner::Result result = HeadlessRunner::Run(options);

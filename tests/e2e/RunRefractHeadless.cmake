@@ -10,7 +10,7 @@ endforeach()
 file(REMOVE_RECURSE "${DATA_DIR}")
 file(MAKE_DIRECTORY "${DATA_DIR}")
 execute_process(
-  COMMAND "${REFRACT}" --headless --seconds 0 --seed 7 --script "${SCRIPT}" --data-dir "${DATA_DIR}"
+  COMMAND "${REFRACT}" --headless --seconds 0 --seed 7 --language zh --script "${SCRIPT}" --data-dir "${DATA_DIR}"
   RESULT_VARIABLE status
   OUTPUT_VARIABLE report
   ERROR_VARIABLE log)

@@ -12,7 +12,7 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/data")
 execute_process(
   COMMAND "${XVFB_RUN}" -a -s "-screen 0 1280x720x24"
-          "${REFRACT}" --size 1280x720 --seed 7 --script "${SCRIPT}" --data-dir "${WORK_DIR}/data"
+          "${REFRACT}" --size 1280x720 --seed 7 --language zh --script "${SCRIPT}" --data-dir "${WORK_DIR}/data"
   WORKING_DIRECTORY "${WORK_DIR}"
   RESULT_VARIABLE status
   OUTPUT_VARIABLE out

@@ -15,5 +15,6 @@ void PauseMenuForm::GetBindComponents(engine::GameObject& go)
     m_Btn_Close = autoBindTool->GetBindComponent<CommonButton>(0);
     m_Slider_Sound = autoBindTool->GetBindComponent<engine::Slider>(1);
     m_Slider_Music = autoBindTool->GetBindComponent<engine::Slider>(2);
-    m_Btn_MainMenu = autoBindTool->GetBindComponent<CommonButton>(3);
+    m_Btn_Language = autoBindTool->GetBindComponent<CommonButton>(3);
+    m_Btn_MainMenu = autoBindTool->GetBindComponent<CommonButton>(4);
 }

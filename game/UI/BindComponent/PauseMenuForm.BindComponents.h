@@ -12,5 +12,6 @@ private: \
     engine::Handle<CommonButton> m_Btn_Close; \
     engine::Handle<engine::Slider> m_Slider_Sound; \
     engine::Handle<engine::Slider> m_Slider_Music; \
+    engine::Handle<CommonButton> m_Btn_Language; \
     engine::Handle<CommonButton> m_Btn_MainMenu; \
     void GetBindComponents(engine::GameObject& go);

@@ -11,6 +11,7 @@
 #include "Core/TileExtension.h"
 #include "GameEntry.h"
 #include "Manager/CameraController.h"
+#include "Manager/Localization/Localization.h"
 #include "UI/BuildMenu.h"
 #include "UI/Form/FormText.h"
 #include "UI/TouchInput.h"
@@ -79,7 +80,7 @@ void InGameForm::Update()
     if (engine::Text* mana = m_TxtP_Mana.Get()) FormText::SetNumber(*mana, GameLogic::Mana());
     if (engine::Text* wave = m_TxtP_Wave.Get()) {
         const Core::WaveSpawner* spawner = GameLogic::WaveSpawner();
-        FormText::SetFormatted(*wave, WaveFormat, spawner != nullptr ? spawner->Wave : 0);
+        FormText::SetFormatted(*wave, Localization::Get("Wave"), spawner != nullptr ? spawner->Wave : 0);
     }
     ZoomByWheel();
     // The camera frames the map in the part of the screen the HUD leaves free.

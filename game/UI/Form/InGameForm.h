@@ -28,6 +28,7 @@ class InGameForm : public UIForm {
     REFRACT_COMPONENT("InGameForm")
     REFRACT_BIND_COMPONENTS_InGameForm
 public:
+    // The wave label's Chinese text; the label shows the player's language ("Wave" table key).
     static constexpr const char* WaveFormat = "第 {0} 波";
     // World units the view moves per pixel of drag.
     static constexpr float DragSpeed = 0.01f;

@@ -5,6 +5,7 @@
 
 #include "Constant/Setting.h"
 #include "GameEntry.h"
+#include "Manager/Localization/Localization.h"
 #include "Manager/Setting/SettingManager.h"
 #include "Manager/Sound/SoundExtension.h"
 #include "Manager/Sound/SoundManager.h"
@@ -34,6 +35,8 @@ void PauseMenuForm::OnInit(void* userData)
     GetBindComponents(GetGameObject());
     if (CommonButton* close = m_Btn_Close.Get())
         close->OnClick.Subscribe(engine::Delegate<void()>::Bind<&PauseMenuForm::OnCloseClick>(this));
+    if (CommonButton* language = m_Btn_Language.Get())
+        language->OnClick.Subscribe(engine::Delegate<void()>::Bind<&PauseMenuForm::OnLanguageClick>(this));
     if (engine::Slider* music = m_Slider_Music.Get())
         music->OnValueChanged.Subscribe(engine::Delegate<void(float)>::Bind<&PauseMenuForm::OnMusicValueChanged>(this));
     if (engine::Slider* sound = m_Slider_Sound.Get())
@@ -79,3 +82,5 @@ void PauseMenuForm::ApplyVolume(SoundGroupType group, std::string_view key, floa
 }
 
 void PauseMenuForm::OnMainMenuClick() { GameEntry::OnEnterMainMenu(); }
+
+void PauseMenuForm::OnLanguageClick() { Localization::Toggle(GameEntry::Setting()); }

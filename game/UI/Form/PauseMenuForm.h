@@ -29,6 +29,8 @@ public:
 
 private:
     void OnCloseClick() { Close(true); }
+    // Switches the game's texts to the other language at once and stores the choice.
+    void OnLanguageClick();
     static void OnMainMenuClick();
     void ApplyVolume(SoundGroupType group, std::string_view key, float value);
 
