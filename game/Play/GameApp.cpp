@@ -151,6 +151,7 @@ struct GameWorld {
         if (dataFolderJournal) outputs.push_back(engine::Files::PersistentDataPath() / RunJournal::RunFileName);
         if (!options.JournalPath.empty()) outputs.emplace_back(options.JournalPath);
         journal->SetOutputs(std::move(outputs));
+        journal->SetKeepsRecords(dataFolderJournal);
         if (options.SeedGiven) journal->SetNextSeed(options.Seed);
         if (!options.ScriptPath.empty()) {
             HeadlessScript::ParseResult parsed = HeadlessScript::Load(options.ScriptPath, options.ScriptPath);
@@ -313,7 +314,10 @@ public:
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) m_Running = false;
             // The system may end a program in the background without a word.
-            if (event.type == SDL_APP_WILLENTERBACKGROUND || event.type == SDL_APP_TERMINATING) world.journal->Save();
+            if (event.type == SDL_APP_WILLENTERBACKGROUND || event.type == SDL_APP_TERMINATING) {
+                world.journal->Save();
+                world.journal->OfferRecord();
+            }
             if (m_Window->HandleEvent(event)) continue;
             // The panel sees every event; it takes none from the game.
             if (world.gui) world.gui->HandleEvent(event);
@@ -338,6 +342,7 @@ public:
     int Finish()
     {
         m_World->journal->Save();
+        m_World->journal->OfferRecord();
         if (m_Code == 0) m_Code = m_World->ScriptCode();
         return m_Code;
     }

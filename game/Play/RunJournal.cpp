@@ -10,6 +10,7 @@
 #include "Manager/ObjectPool/ObjectPoolManager.h"
 #include "Manager/ObjectPool/SpawnPool.h"
 #include "Play/HeadlessRunner.h"
+#include "Play/LevelRecords.h"
 #include "Play/ScriptPlayer.h"
 #include "UI/Component/CommonToggle.h"
 #include "engine/core/Files.h"
@@ -192,6 +193,7 @@ void RunJournal::OnLeft()
     if (m_Mode == Mode::Recording) {
         m_Current.Left = true;
         Save();
+        OfferRecord();
     }
     if (m_Mode == Mode::Replaying) PlayerActions::SetReplaying(false);
     m_Mode = Mode::Idle;
@@ -346,6 +348,15 @@ Journal RunJournal::Snapshot()
     Journal journal = m_Current;
     journal.End = Journal::Checkpoint::Of(m_Step, Hash());
     return journal;
+}
+
+void RunJournal::OfferRecord()
+{
+    if (!m_KeepsRecords || m_Mode != Mode::Recording) return;
+    const GameState& state = GameLogic::State();
+    if (LevelRecords::Offer(Snapshot(), state.Wave, state.KilledEnemy, LevelRecords::Today()))
+        engine::Log::Info("A new record for " + m_Current.Level + ": wave " + std::to_string(state.Wave) + ", " +
+                          std::to_string(state.KilledEnemy) + " kills");
 }
 
 void RunJournal::Save()

@@ -92,6 +92,10 @@ public:
     Journal Snapshot();
     // Writes the snapshot to every output; problems are logged.
     void Save();
+    // The window keeps the best run of every level (LevelRecords); it offers the run when the
+    // player leaves it and when the application closes or goes to the background.
+    void SetKeepsRecords(bool on) { m_KeepsRecords = on; }
+    void OfferRecord();
 
     void BeginFrame(engine::Scene& scene) override;
     void FixedStep(engine::Scene& scene) override;
@@ -119,6 +123,7 @@ private:
     ReplayKind m_PendingKind = ReplayKind::Verify;
     std::optional<std::uint64_t> m_NextSeed;
     bool m_KeepSeed = false;
+    bool m_KeepsRecords = false;
     std::string m_NextLevelSource;
     std::vector<std::filesystem::path> m_Outputs;
 

@@ -1,10 +1,13 @@
 #include "UI/Form/SelectLevelForm.h"
 
+#include <map>
 #include <string>
 
 #include "Constant/Game.h"
 #include "Core/GameLogic.h"
 #include "GameEntry.h"
+#include "UI/LayoutExtension.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Template.h"
 #include "engine/scene/GameObject.h"
@@ -34,6 +37,7 @@ void SelectLevelForm::OnInit(void* userData)
     GetBindComponents(GetGameObject());
 
     m_TextAssets = engine::ResourceStore::Shared().LoadAllTexts(LevelFolder);
+    const std::map<std::string, LevelRecords::Record> records = LevelRecords::Load();
     engine::RectTransform* content = m_Trans_Content.Get();
     auto templ = engine::ResourceStore::Shared().LoadTemplate(Constant::Game::TextBtnPrefabPath);
     if (content != nullptr && templ != nullptr) {
@@ -47,10 +51,24 @@ void SelectLevelForm::OnInit(void* userData)
                 button->OnClick.Subscribe(engine::Delegate<void()>::Bind<&LevelButtonClick::Fire>(click));
             }
             if (engine::Text* label = clone->GetComponentInChildren<engine::Text>(true)) label->SetText(std::to_string(i));
+            if (const auto found = records.find(m_TextAssets[i].path); found != records.end()) AddRecordNote(*clone, found->second);
         }
     }
     if (CommonButton* close = m_Btn_Close.Get())
         close->OnClick.Subscribe(engine::Delegate<void()>::Bind<&SelectLevelForm::OnCloseClick>(this));
+}
+
+void SelectLevelForm::AddRecordNote(engine::GameObject& button, const LevelRecords::Record& record)
+{
+    // Under the button, as wide as two, out of the pointer's way.
+    engine::GameObject* note = GetScene().CreateGameObject("Record", &button.GetTransform());
+    engine::RectTransform* rect = LayoutExtension::GetOrAddComponent<engine::RectTransform>(*note);
+    rect->Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -6.0f}, {220.0f, 44.0f});
+    engine::Text* text = note->AddComponent<engine::Text>();
+    text->SetText(LevelRecords::Describe(record));
+    text->SetFontSize(16);
+    text->SetAlignment(1);
+    text->SetRaycastTarget(false);
 }
 
 void SelectLevelForm::OnClick(engine::GameObject* button)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "UI/BindComponent/SelectLevelForm.BindComponents.h"
+#include "Play/LevelRecords.h"
 #include "UI/UIForm.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -24,6 +25,8 @@ public:
 
 private:
     void OnCloseClick() { Close(true); }
+    // The level's best run (wave, kills, date) under its button.
+    void AddRecordNote(engine::GameObject& button, const LevelRecords::Record& record);
 
     std::vector<engine::TextAsset> m_TextAssets;
 };
