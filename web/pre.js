@@ -14,14 +14,18 @@ Module.preRun.push(function () {
 });
 
 // Writes the persistent folder back to IndexedDB after each save; saves that come while one is
-// on their way are written together once it is done.
+// on their way are written together once it is done. Module.persistentSaved counts the writes
+// done, Module.persistentBusy() tells whether one is under way (a test waits for both).
+Module.persistentSaved = 0;
 Module.syncPersistent = (function () {
   var busy = false;
   var again = false;
+  Module.persistentBusy = function () { return busy || again; };
   function run() {
     busy = true;
     FS.syncfs(false, function (err) {
       if (err) console.warn('The data could not be saved: ' + err);
+      else Module.persistentSaved++;
       busy = false;
       if (again) {
         again = false;
