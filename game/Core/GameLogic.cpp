@@ -172,17 +172,35 @@ Core::Building* GameLogic::PlaceBuilding(Core::Tile& tile, const Core::BuildingD
     return building;
 }
 
+Core::ActionRefusal GameLogic::BuildRefusal(const Core::Tile* tile, std::int32_t buildingId)
+{
+    using R = Core::ActionRefusal;
+    if (tile == nullptr || s_Tilemap == nullptr) return R::NoTile;
+    if (const Core::Building* standing = BuildingAt(*tile)) return standing->Destroyable ? R::TileTaken : R::LevelBuilding;
+    if (tile->ConentType() != Core::TileContentType::Empty) return R::NotGround;
+    const Core::BuildingData* entry = Constant::Game::BuildingDataDic.Find(buildingId);
+    if (entry == nullptr) return R::UnknownBuilding;
+    if (s_Mana < entry->Cost) return R::NotEnoughMana;
+    return R::None;
+}
+
+Core::ActionRefusal GameLogic::DestroyRefusal(const Core::Tile* tile)
+{
+    using R = Core::ActionRefusal;
+    if (tile == nullptr || s_Tilemap == nullptr) return R::NoTile;
+    const Core::Building* building = BuildingAt(*tile);
+    if (building == nullptr) return R::NothingToDemolish;
+    return building->Destroyable ? R::None : R::LevelBuilding;
+}
+
 bool GameLogic::Build(Core::Tile* tile, std::int32_t buildingId, Core::Direction direction)
 {
-    if (tile == nullptr || s_Tilemap == nullptr) return false;
-    if (BuildingAt(*tile) != nullptr || tile->ConentType() != Core::TileContentType::Empty) return false;
+    const Core::ActionRefusal refusal = BuildRefusal(tile, buildingId);
     // The build menu offers only catalogue ids; a script or a stale id must not end the game.
-    const Core::BuildingData* entry = Constant::Game::BuildingDataDic.Find(buildingId);
-    if (entry == nullptr) {
+    if (refusal == Core::ActionRefusal::UnknownBuilding)
         engine::Log::Error("Building " + std::to_string(buildingId) + " is not in the building catalogue");
-        return false;
-    }
-    if (s_Mana < entry->Cost) return false;
+    if (refusal != Core::ActionRefusal::None) return false;
+    const Core::BuildingData* entry = Constant::Game::BuildingDataDic.Find(buildingId);
     Core::Building* building = PlaceBuilding(*tile, *entry, direction, true);
     if (building == nullptr) return false;
     s_Mana = SaturatingAdd(s_Mana, -static_cast<std::int64_t>(entry->Cost));
@@ -197,12 +215,10 @@ bool GameLogic::Build(Core::Tile* tile, std::int32_t buildingId, Core::Direction
 bool GameLogic::DestroyBuilding(Core::Tile* tile)
 {
     if (tile == nullptr || s_Tilemap == nullptr) return false;
+    // A tile may still name a building whose object is gone; it is cleared on the way.
+    if (BuildingAt(*tile) == nullptr && tile->Building != nullptr) s_Tilemap->SetBuilding(*tile, nullptr);
+    if (DestroyRefusal(tile) != Core::ActionRefusal::None) return false;
     Core::Building* building = BuildingAt(*tile);
-    if (building == nullptr) {
-        if (tile->Building != nullptr) s_Tilemap->SetBuilding(*tile, nullptr);
-        return false;
-    }
-    if (!building->Destroyable) return false;
     if (building->BuildingData != nullptr && building->BuildingData->Uncrossable) {
         s_PathFind->SetCanPass(tile->X(), tile->Y(), true);
         s_PathFind->Find();

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/ActionRefusal.h"
 #include "Core/Direction.h"
 #include "Core/LevelParseResult.h"
 #include "Core/PathFind.h"
@@ -85,6 +86,10 @@ public:
     // Both return whether anything happened.
     static bool Build(Core::Tile* tile, std::int32_t buildingId, Core::Direction direction);
     static bool DestroyBuilding(Core::Tile* tile);
+    // What Build or DestroyBuilding would refuse on that tile now (None: it would go ahead),
+    // without changing anything; an unknown id is not logged here.
+    static Core::ActionRefusal BuildRefusal(const Core::Tile* tile, std::int32_t buildingId);
+    static Core::ActionRefusal DestroyRefusal(const Core::Tile* tile);
 
     static void AddHp(std::int32_t value);
     static void AddMana(std::int32_t value);

@@ -7,6 +7,7 @@ bool PlayerActions::s_Replaying = false;
 int PlayerActions::s_BoundaryOwners = 0;
 engine::Multicast<void()> PlayerActions::s_OnBeforeApply;
 engine::Multicast<void(const Core::PlayerAction&)> PlayerActions::s_OnApplied;
+engine::Multicast<void(const Core::PlayerAction&)> PlayerActions::s_OnRefused;
 
 bool PlayerActions::Apply(const Core::PlayerAction& action)
 {
@@ -30,6 +31,7 @@ bool PlayerActions::Apply(const Core::PlayerAction& action)
     case Kind::Speed: break;
     }
     if (done) s_OnApplied.Invoke(action);
+    else if (action.Kind == Kind::Build || action.Kind == Kind::Demolish) s_OnRefused.Invoke(action);
     return done;
 }
 

@@ -1,7 +1,9 @@
 // The player's way into the run: every build, demolition and debug-panel mana or hit-point
 // change the player makes goes through here, so the run's journal hears of each one that
 // changed the game (OnApplied), right before which any state hash that is due is taken
-// (OnBeforeApply).
+// (OnBeforeApply). A build or demolition that the controller refused is told to OnRefused
+// instead (the run does not change, so the journal does not hear of it); GameLogic's
+// BuildRefusal and DestroyRefusal say why.
 //
 // Apply acts at once and says whether anything happened; callers that run in the middle of a
 // frame (a tap read in a form's Update, a debug-panel button drawn in Draw) use Later, which
@@ -36,6 +38,7 @@ public:
 
     static engine::Multicast<void()>& OnBeforeApply() { return s_OnBeforeApply; }
     static engine::Multicast<void(const Core::PlayerAction&)>& OnApplied() { return s_OnApplied; }
+    static engine::Multicast<void(const Core::PlayerAction&)>& OnRefused() { return s_OnRefused; }
 
     static Core::PlayerAction Build(std::int32_t x, std::int32_t y, std::int32_t buildingId, Core::Direction facing);
     static Core::PlayerAction Demolish(std::int32_t x, std::int32_t y);
@@ -48,4 +51,5 @@ private:
     static int s_BoundaryOwners;
     static engine::Multicast<void()> s_OnBeforeApply;
     static engine::Multicast<void(const Core::PlayerAction&)> s_OnApplied;
+    static engine::Multicast<void(const Core::PlayerAction&)> s_OnRefused;
 };

@@ -35,21 +35,29 @@ TEST_F(GameController, BuildingCostsManaAndNeedsEnoughOfIt)
     }
 }
 
-TEST_F(GameController, OnlyEmptyFreeGroundCanBeBuiltOn)
+TEST_F(GameController, OnlyEmptyFreeGroundCanBeBuiltOnAndARefusalSaysWhy)
 {
+    using R = Core::ActionRefusal;
     ASSERT_TRUE(Enter({"....", "Srd#"}, 10000));
+    ASSERT_TRUE(GameLogic::Build(Tile(0, 1), LauncherId, Core::Direction::Up));
     const int mana = GameLogic::Mana();
     struct Row {
-        int x, y;
+        Core::Tile* tile;
+        std::int32_t id;
+        R why;
         const char* what;
     };
-    for (Row row : {Row{0, 0, "spawn point"}, Row{1, 0, "road"}, Row{2, 0, "destination"}, Row{3, 0, "wall"}}) {
-        EXPECT_FALSE(GameLogic::Build(Tile(row.x, row.y), LauncherId, Core::Direction::Up)) << row.what;
+    for (Row row : {Row{Tile(0, 0), LauncherId, R::NotGround, "spawn point"}, Row{Tile(1, 0), LauncherId, R::NotGround, "road"},
+                    Row{Tile(2, 0), LauncherId, R::NotGround, "destination"}, Row{Tile(3, 0), LauncherId, R::LevelBuilding, "wall"},
+                    Row{Tile(0, 1), LauncherId, R::TileTaken, "occupied"}, Row{nullptr, LauncherId, R::NoTile, "beside the grid"},
+                    Row{Tile(1, 1), 9999, R::UnknownBuilding, "not in the catalogue"}}) {
+        EXPECT_EQ(GameLogic::BuildRefusal(row.tile, row.id), row.why) << row.what;
+        EXPECT_FALSE(GameLogic::Build(row.tile, row.id, Core::Direction::Up)) << row.what;
     }
-    EXPECT_FALSE(GameLogic::Build(nullptr, LauncherId, Core::Direction::Up));
-    EXPECT_TRUE(GameLogic::Build(Tile(0, 1), LauncherId, Core::Direction::Up));
-    EXPECT_FALSE(GameLogic::Build(Tile(0, 1), LauncherId, Core::Direction::Up)) << "occupied";
-    EXPECT_EQ(GameLogic::Mana(), mana - Constant::Game::BuildingDataDic[LauncherId].Cost);
+    EXPECT_EQ(GameLogic::Mana(), mana);
+    EXPECT_EQ(GameLogic::BuildRefusal(Tile(1, 1), LauncherId), R::None);
+    GameLogic::AddMana(Constant::Game::BuildingDataDic[LauncherId].Cost - 1 - mana);
+    EXPECT_EQ(GameLogic::BuildRefusal(Tile(1, 1), LauncherId), R::NotEnoughMana);
 }
 
 TEST_F(GameController, AnUnknownBuildingIdIsRefusedWithAMessage)
@@ -81,6 +89,7 @@ TEST_F(GameController, DemolishingReturnsNoManaAndRespectsTheLevelsFlag)
         {"X":0,"Y":0,"ContentType":1},{"X":1,"Y":0,"ContentType":3},{"X":2,"Y":0,"ContentType":2},
         {"X":0,"Y":1,"BuildingId":2,"BuildingDestroyable":true},{"X":1,"Y":1,"BuildingId":2}]})";
     ASSERT_TRUE(GameEntry::OnEnterGame());
+    EXPECT_EQ(GameLogic::DestroyRefusal(Tile(1, 1)), Core::ActionRefusal::LevelBuilding);
     EXPECT_FALSE(GameLogic::DestroyBuilding(Tile(1, 1)));
     EXPECT_NE(GameLogic::BuildingAt(*Tile(1, 1)), nullptr);
     EXPECT_TRUE(GameLogic::DestroyBuilding(Tile(0, 1)));
@@ -89,7 +98,9 @@ TEST_F(GameController, DemolishingReturnsNoManaAndRespectsTheLevelsFlag)
     int mana = GameLogic::Mana();
     EXPECT_TRUE(GameLogic::DestroyBuilding(Tile(2, 1)));
     EXPECT_EQ(GameLogic::Mana(), mana);
+    EXPECT_EQ(GameLogic::DestroyRefusal(Tile(2, 1)), Core::ActionRefusal::NothingToDemolish);
     EXPECT_FALSE(GameLogic::DestroyBuilding(Tile(2, 1))) << "nothing left to demolish";
+    EXPECT_EQ(GameLogic::DestroyRefusal(nullptr), Core::ActionRefusal::NoTile);
     EXPECT_FALSE(GameLogic::DestroyBuilding(nullptr));
 }
 
