@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Manager/Localization/Localization.h"
 #include "Play/Journal.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -112,5 +113,5 @@ std::string LevelRecords::Today()
 
 std::string LevelRecords::Describe(const Record& record)
 {
-    return "Wave " + std::to_string(record.Wave) + " · " + std::to_string(record.Kills) + " kills\n" + record.Date;
+    return Localization::Format("Record", {std::to_string(record.Wave), std::to_string(record.Kills)}) + "\n" + record.Date;
 }

@@ -38,7 +38,7 @@ public:
     static bool Offer(const ::Journal& run, std::int32_t wave, std::int32_t kills, const std::string& date);
     // Today's date, local time, as YYYY-MM-DD.
     static std::string Today();
-    // "Wave 5 · 40 kills" and the date on a second line.
+    // "Wave 5 · 40 kills" (in the player's language) and the date on a second line.
     static std::string Describe(const Record& record);
 
 private:

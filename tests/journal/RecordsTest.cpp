@@ -54,7 +54,7 @@ TEST(LevelRecords, TheBestRunPerLevelIsKeptWithItsJournal)
     EXPECT_EQ(best->Wave, 4);
     EXPECT_EQ(best->Kills, 0);
     EXPECT_EQ(best->Date, "2026-12-25");
-    EXPECT_EQ(LevelRecords::Describe(*best), "Wave 4 · 0 kills\n2026-12-25");
+    EXPECT_EQ(LevelRecords::Describe(*best), "第 4 波 · 击杀 0\n2026-12-25");
     Journal::ParseResult journal = Journal::Load(dir.Path() / best->Journal);
     ASSERT_TRUE(journal.Value.has_value()) << journal.Error;
     EXPECT_EQ(journal.Value->Level, "Config/Map/Map_1");
