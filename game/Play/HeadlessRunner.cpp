@@ -196,6 +196,8 @@ HeadlessRunner::Result HeadlessRunner::Run(const Options& options)
                 if (journal->ReplayEnded()) break;
             } else {
                 player.BeforeFrame(scene);
+                if (options.BeforeFrame) options.BeforeFrame(scene);
+                if (options.StopAtGameOver && GameLogic::State().GameOver) break;
                 if (player.Finished() && RunIsOver(time, time.GameTime() - start, options.Seconds)) break;
             }
             if (time.UnscaledTime() - realStart >= budget) break;

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,11 @@ public:
         // A journal to replay instead of a script; Seconds and Seed are then the journal's.
         std::string ReplayPath;
         bool Verify = false;
+        // Called before every frame of the level, after the script's actions of that frame: a
+        // player of the caller's own (the balance tool's strategies) builds here.
+        std::function<void(engine::Scene&)> BeforeFrame;
+        // Ends the run at the frame the heart falls, so the report holds the wave it fell in.
+        bool StopAtGameOver = false;
     };
 
     struct Report {

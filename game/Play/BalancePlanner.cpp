@@ -1,0 +1,373 @@
+#include "Play/BalancePlanner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "Constant/Game.h"
+#include "Core/Building/BuildingData.h"
+#include "Core/Building/BuildingDataDictionary.h"
+#include "Core/BulletData.h"
+#include "Core/Extension.h"
+#include "Core/PathFind.h"
+#include "Core/Tilemap.h"
+#include "engine/time/Time.h"
+
+namespace {
+
+constexpr float Step = engine::Time::FixedDeltaTime;
+// Chance that a bullet of scale 1 entering a route tile meets an enemy there.
+constexpr double HitChance = 0.5;
+// Bullets a volley may split into before the estimate stops following new ones.
+constexpr std::size_t MaxShots = 48;
+constexpr float MinScale = 0.5f;
+// Steps one bullet is followed at most: a bullet circling through a modifier that lengthens
+// its life may never run out.
+constexpr int MaxSteps = 600;
+
+constexpr Core::Direction Facings[] = {Core::Direction::Up, Core::Direction::UpRight, Core::Direction::Right,
+    Core::Direction::DownRight, Core::Direction::Down, Core::Direction::DownLeft, Core::Direction::Left,
+    Core::Direction::UpLeft};
+
+engine::Vec2 Unit(Core::Direction d)
+{
+    engine::Vec3 v = Core::Extension::ToVector3(d);
+    return {v.x, v.y};
+}
+
+// The tile step of a facing (diagonals step both ways).
+void TileStep(Core::Direction d, std::int32_t& dx, std::int32_t& dy)
+{
+    engine::Vec2 v = Unit(d);
+    dx = v.x > 0.1f ? 1 : v.x < -0.1f ? -1 : 0;
+    dy = v.y > 0.1f ? 1 : v.y < -0.1f ? -1 : 0;
+}
+
+std::vector<float> VolleyAngles(Core::FireMode mode, float facing)
+{
+    switch (mode) {
+    case Core::FireMode::One: return {facing};
+    case Core::FireMode::Two_8: return {facing + 45.0f, facing - 45.0f};
+    case Core::FireMode::Three_4: return {facing + 90.0f, facing, facing - 90.0f};
+    case Core::FireMode::Three_8: return {facing + 45.0f, facing, facing - 45.0f};
+    }
+    return {};
+}
+
+struct Shot {
+    std::unique_ptr<Core::BulletData> Data;
+    engine::Vec2 Pos;
+    std::int32_t Last = -1;
+    double Weight = 1.0;
+    double HitsLeft = 1.0;
+    double HitsUsed = 0.0;
+};
+
+std::unique_ptr<Core::BulletData> Copy(const Core::BulletData& source)
+{
+    auto copy = std::make_unique<Core::BulletData>();
+    copy->CopyFrom(source);
+    return copy;
+}
+
+} // namespace
+
+BalancePlanner::BalancePlanner(BalanceStrategy strategy, const Core::Tilemap& tilemap, const PathFind& pathFind,
+    const Core::BuildingDataDictionary& catalogue)
+    : m_Strategy(std::move(strategy)), m_Width(tilemap.Width()), m_Height(tilemap.Height())
+{
+    const auto count = static_cast<std::size_t>(tilemap.Count());
+    m_Cells.assign(count, Cell::Free);
+    m_Kept.assign(count, false);
+    for (std::int32_t i = 0; i < tilemap.Count(); ++i) {
+        const Core::Tile* tile = tilemap.Tile(i);
+        Cell& cell = m_Cells[static_cast<std::size_t>(i)];
+        if (tile->BuildingEntry != nullptr && tile->BuildingEntry->Uncrossable) cell = Cell::Wall;
+        else if (tile->ConentType() != Core::TileContentType::Empty) cell = Cell::Road;
+        else if (tile->Building != nullptr || tile->BuildingEntry != nullptr) cell = Cell::Taken;
+    }
+    // The route: from the spawn point along the flow field to a destination.
+    if (!tilemap.SpawnPointTiles().empty()) {
+        const Core::Tile* spawn = tilemap.SpawnPointTiles().front();
+        std::int32_t index = spawn->X() + spawn->Y() * m_Width;
+        while (index >= 0 && m_Route.size() < count) {
+            m_Route.push_back(index);
+            m_Cells[static_cast<std::size_t>(index)] = Cell::Route;
+            index = pathFind.NextTileIndex(index % m_Width, index / m_Width);
+        }
+    }
+
+    if (m_Strategy.Type == BalanceStrategy::Kind::Nothing) return;
+    if (m_Strategy.Type == BalanceStrategy::Kind::LeanOn)
+        if (const Core::BuildingData* leant = catalogue.Find(m_Strategy.BuildingId)) m_LeanIsModifier = IsModifier(*leant);
+    const auto& levelOnly = Constant::Game::CreatorBuildingList;
+    for (const auto& entry : catalogue) {
+        if (std::find(levelOnly.begin(), levelOnly.end(), entry->Id) != levelOnly.end()) continue;
+        if (!Allowed(*entry)) continue;
+        m_Entries.push_back(entry.get());
+    }
+    for (const Core::BuildingData* entry : m_Entries) {
+        if (entry->AsLauncherData() == nullptr) continue;
+        std::vector<Placement> options;
+        for (std::int32_t i = 0; i < tilemap.Count(); ++i) {
+            if (!FreeFor(i)) continue;
+            const std::int32_t x = i % m_Width, y = i / m_Width;
+            for (Core::Direction facing : Facings) {
+                if (!entry->Rotable && facing != Core::Direction::Up) continue;
+                const Core::Direction d = entry->Rotable ? facing : Core::Direction::None;
+                const double value = LauncherValue(*entry, x, y, d);
+                if (value > 0.0) options.push_back({x, y, entry->Id, d, entry->Cost, value});
+            }
+        }
+        std::stable_sort(options.begin(), options.end(), [](const Placement& a, const Placement& b) { return a.Value > b.Value; });
+        m_LauncherOptions.push_back(std::move(options));
+    }
+    m_Cursor.assign(m_LauncherOptions.size(), 0);
+}
+
+bool BalancePlanner::IsModifier(const Core::BuildingData& entry) const
+{
+    return entry.ClassType == "Core.ValueModifier" || entry.ClassType == "Core.GradientColorModifier" ||
+           entry.ClassType == "Core.DivideModifier";
+}
+
+bool BalancePlanner::LaunchersOnly(const Core::BuildingData& entry) const { return entry.AsLauncherData() != nullptr; }
+
+bool BalancePlanner::Allowed(const Core::BuildingData& entry) const
+{
+    if (!LaunchersOnly(entry) && !IsModifier(entry)) return false;
+    if (m_Strategy.Type != BalanceStrategy::Kind::LeanOn) return true;
+    // Leaning on a launcher keeps every modifier; leaning on a modifier keeps every launcher.
+    if (entry.Id == m_Strategy.BuildingId) return true;
+    return LaunchersOnly(entry) ? m_LeanIsModifier : !m_LeanIsModifier;
+}
+
+double BalancePlanner::LauncherValue(const Core::BuildingData& launcher, std::int32_t x, std::int32_t y,
+    Core::Direction facing) const
+{
+    return Shoot(launcher, x, y, facing, -1, {});
+}
+
+double BalancePlanner::Shoot(const Core::BuildingData& launcher, std::int32_t x, std::int32_t y, Core::Direction facing,
+    std::int32_t trialTile, PlacedModifier trial) const
+{
+    const Core::LauncherData* data = launcher.AsLauncherData();
+    if (data == nullptr) return 0.0;
+    std::vector<Shot> shots;
+    for (float angle : VolleyAngles(data->FireMode, Core::Extension::ToDegree(facing))) {
+        Shot shot;
+        shot.Data = Copy(data->BulletData);
+        shot.Data->SetSpeedDir(Core::Extension::DegreeToVector2(angle));
+        if (shot.Data->Track != nullptr) shot.Data->Track->OnInit(*shot.Data);
+        shot.Pos = {static_cast<float>(x), static_cast<float>(y)};
+        shot.Last = x + y * m_Width;
+        shot.HitsLeft = 1.0 + shot.Data->Piercing;
+        shots.push_back(std::move(shot));
+    }
+
+    double damage = 0.0;
+    for (std::size_t s = 0; s < shots.size(); ++s) {
+        // Children are appended while this shot flies; it is moved out so the vector may grow.
+        Shot shot = std::move(shots[s]);
+        Core::BulletData& d = *shot.Data;
+        for (int step = 0; step < MaxSteps; ++step) {
+            d.ActiveTimer += Step;
+            if (d.ActiveTimer > d.ActiveTime) break;
+            if (d.Track != nullptr) {
+                const float length = d.Speed.Length();
+                d.Track->OnUpdate(Step);
+                d.Speed = d.Track->Direction() * length;
+            }
+            d.Speed += d.Acceleration * Step;
+            const engine::Vec2 next = shot.Pos + d.Speed * Step;
+            const auto tx = static_cast<std::int32_t>(std::floor(next.x + 0.5f));
+            const auto ty = static_cast<std::int32_t>(std::floor(next.y + 0.5f));
+            const bool inside = tx >= 0 && ty >= 0 && tx < m_Width && ty < m_Height;
+            const std::int32_t tile = inside ? tx + ty * m_Width : -1;
+            if (!inside || m_Cells[static_cast<std::size_t>(tile)] == Cell::Wall) {
+                if (!d.CanBounce()) break;
+                d.BounceCounter += 1;
+                const std::int32_t lx = shot.Last % m_Width, ly = shot.Last / m_Width;
+                const bool flipX = tx != lx, flipY = ty != ly;
+                d.Speed = {flipX || !flipY ? -d.Speed.x : d.Speed.x, flipY || !flipX ? -d.Speed.y : d.Speed.y};
+                if (d.Track != nullptr) d.Track->OnInit(d);
+                continue;
+            }
+            shot.Pos = next;
+            if (tile == shot.Last) continue;
+            shot.Last = tile;
+            if (m_Cells[static_cast<std::size_t>(tile)] == Cell::Route) {
+                const double chance = std::min(1.0, HitChance * std::max(d.Scale.x, d.Scale.y));
+                const double hits = std::min(shot.HitsLeft, chance);
+                damage += shot.Weight * hits * std::max(0.0, d.Damage - 2.0 * shot.HitsUsed);
+                shot.HitsLeft -= hits;
+                shot.HitsUsed += hits;
+                if (shot.HitsLeft <= 1e-9) break;
+                continue;
+            }
+            const PlacedModifier* modifier = &trial;
+            if (tile != trialTile) {
+                auto found = m_Modifiers.find(tile);
+                if (found == m_Modifiers.end()) continue;
+                modifier = &found->second;
+            }
+            const Core::BuildingData& entry = *modifier->Entry;
+            const Core::Direction push = modifier->Facing;
+            if (const Core::ValueModifierData* vm = entry.AsValueModifierData()) {
+                if (vm->Track != nullptr) {
+                    d.Track = vm->Track->Clone();
+                    d.Track->OnInit(d);
+                }
+                d.Damage += vm->Damage;
+                d.Bounce += vm->Bounce;
+                d.Piercing += vm->Piercing;
+                shot.HitsLeft += vm->Piercing;
+                const float length = d.Speed.Length();
+                const engine::Vec2 along = length > 0.00001f ? d.Speed / length : engine::Vec2{};
+                const engine::Vec2 dir = push != Core::Direction::None ? Unit(push) : along;
+                d.Speed += dir * vm->Speed;
+                d.Acceleration += dir * vm->Acceleration;
+                d.ActiveTime += vm->ActiveTime;
+                if (vm->Scale.x != 0.0f || vm->Scale.y != 0.0f) {
+                    const float l = d.Speed.Length();
+                    const engine::Vec2 now = l > 0.00001f ? d.Speed / l : engine::Vec2{};
+                    const float p = dir.x * now.x + dir.y * now.y;
+                    d.Scale += engine::Vec2{vm->Scale.x * p, vm->Scale.y * p};
+                    if (d.Scale.x < MinScale || d.Scale.y < MinScale) break;
+                }
+            } else if (const std::string* mode = entry.AsString()) {
+                auto child = Copy(d);
+                child->Scale = child->Scale * 0.75f;
+                std::vector<float> angles;
+                double weight = 1.0;
+                if (*mode == "2") {
+                    const float z = Core::Extension::ToDegree(push);
+                    angles = {z + 45.0f, z - 45.0f};
+                } else if (*mode == "R4") {
+                    angles = {135.0f, 45.0f, -45.0f, -135.0f};
+                    weight = 0.5;
+                }
+                if (child->Scale.x < MinScale || child->Scale.y < MinScale) angles.clear();
+                child->ActiveTimer += (child->ActiveTime - child->ActiveTimer) * 0.5f;
+                for (float angle : angles) {
+                    if (shots.size() >= MaxShots) break;
+                    Shot split;
+                    split.Data = Copy(*child);
+                    split.Data->SetSpeedDir(Core::Extension::DegreeToVector2(angle));
+                    if (split.Data->Track != nullptr) split.Data->Track->OnInit(*split.Data);
+                    split.Pos = {static_cast<float>(tile % m_Width), static_cast<float>(tile / m_Width)};
+                    split.Last = tile;
+                    split.Weight = shot.Weight * weight;
+                    split.HitsLeft = shot.HitsLeft;
+                    split.HitsUsed = shot.HitsUsed;
+                    shots.push_back(std::move(split));
+                }
+                break;
+            }
+        }
+    }
+    return data->Cooldown > 0.0f ? damage / data->Cooldown : damage / Step;
+}
+
+void BalancePlanner::RefreshModifierOptions(PlacedLauncher& launcher)
+{
+    launcher.Options.clear();
+    {
+        const double base = LauncherValue(*launcher.Entry, launcher.X, launcher.Y, launcher.Facing);
+        for (std::int32_t tile : launcher.Front) {
+            if (!FreeFor(tile)) continue;
+            for (const Core::BuildingData* entry : m_Entries) {
+                if (!IsModifier(*entry)) continue;
+                Placement best{tile % m_Width, tile / m_Width, entry->Id, Core::Direction::None, entry->Cost, -1.0};
+                for (Core::Direction facing : Facings) {
+                    const Core::Direction d = entry->Rotable ? facing : Core::Direction::None;
+                    const double gain = Shoot(*launcher.Entry, launcher.X, launcher.Y, launcher.Facing, tile, {entry, d}) - base;
+                    if (gain > best.Value) {
+                        best.Value = gain;
+                        best.Facing = d;
+                    }
+                    if (!entry->Rotable) break;
+                }
+                // A leant-on modifier goes in front even when the estimate sees no gain in it.
+                if (best.Value > 0.0 || m_Strategy.BuildingId == entry->Id) {
+                    if (best.Value <= 0.0 && entry->Rotable) best.Facing = launcher.Facing;
+                    best.Value = std::max(best.Value, 0.0);
+                    launcher.Options.push_back(best);
+                }
+            }
+            // Modifiers are put in one at a time, nearest the launcher first.
+            break;
+        }
+    }
+}
+
+std::optional<BalancePlanner::Placement> BalancePlanner::Next(std::int32_t mana) const
+{
+    if (m_Strategy.Type == BalanceStrategy::Kind::Nothing) return std::nullopt;
+    const bool greedy = m_Strategy.Type == BalanceStrategy::Kind::Greedy;
+
+    // A leant-on modifier comes first wherever a launcher has room in front for it.
+    if (m_LeanIsModifier) {
+        for (const PlacedLauncher& launcher : m_Launchers)
+            for (const Placement& option : launcher.Options)
+                if (option.BuildingId == m_Strategy.BuildingId) {
+                    if (option.Cost <= mana) return option;
+                    return std::nullopt;
+                }
+    }
+
+    const Placement* best = nullptr;
+    double bestScore = 0.0;
+    auto consider = [&](const Placement& option) {
+        if (greedy && option.Cost > mana) return;
+        if (option.Value <= 0.0) return;
+        const double score = greedy ? option.Value : option.Value / std::max(1, option.Cost);
+        if (best == nullptr || score > bestScore) {
+            best = &option;
+            bestScore = score;
+        }
+    };
+    for (std::size_t e = 0; e < m_LauncherOptions.size(); ++e) {
+        const auto& options = m_LauncherOptions[e];
+        // Taken and kept tiles stay so: the cursor passes them once.
+        std::size_t& at = m_Cursor[e];
+        for (; at < options.size(); ++at) {
+            const std::int32_t tile = options[at].X + options[at].Y * m_Width;
+            if (FreeFor(tile) && !m_Kept[static_cast<std::size_t>(tile)]) break;
+        }
+        if (at < options.size()) consider(options[at]);
+    }
+    for (const PlacedLauncher& launcher : m_Launchers)
+        for (const Placement& option : launcher.Options) consider(option);
+    if (best == nullptr || best->Cost > mana) return std::nullopt;
+    return *best;
+}
+
+void BalancePlanner::Done(const Placement& placement, bool built)
+{
+    const std::int32_t tile = placement.X + placement.Y * m_Width;
+    m_Cells[static_cast<std::size_t>(tile)] = Cell::Taken;
+    const Core::BuildingData* entry = nullptr;
+    for (const Core::BuildingData* e : m_Entries)
+        if (e->Id == placement.BuildingId) entry = e;
+    if (built && entry != nullptr && !IsModifier(*entry)) {
+        PlacedLauncher launcher{entry, placement.X, placement.Y, placement.Facing, {}, {}};
+        std::int32_t dx = 0, dy = 0;
+        TileStep(placement.Facing, dx, dy);
+        for (std::int32_t k = 1; k <= 2 && (dx != 0 || dy != 0); ++k) {
+            const std::int32_t fx = placement.X + dx * k, fy = placement.Y + dy * k;
+            if (fx < 0 || fy < 0 || fx >= m_Width || fy >= m_Height) break;
+            const std::int32_t front = fx + fy * m_Width;
+            if (!FreeFor(front) || m_Kept[static_cast<std::size_t>(front)]) break;
+            launcher.Front.push_back(front);
+            m_Kept[static_cast<std::size_t>(front)] = true;
+        }
+        m_Launchers.push_back(std::move(launcher));
+        RefreshModifierOptions(m_Launchers.back());
+        return;
+    }
+    if (built && entry != nullptr) m_Modifiers[tile] = {entry, placement.Facing};
+    // Only the launcher that kept this tile sees its options change.
+    for (PlacedLauncher& launcher : m_Launchers)
+        if (std::find(launcher.Front.begin(), launcher.Front.end(), tile) != launcher.Front.end()) RefreshModifierOptions(launcher);
+}

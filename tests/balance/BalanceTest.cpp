@@ -1,0 +1,141 @@
+// The balance tool's pieces: the planner's choices on a small grid and the ranking of
+// strategies. The tool itself runs on the shipped levels in balance_refract_short.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "Core/Building/BuildingData.h"
+#include "Core/Building/BuildingDataDictionary.h"
+#include "Core/Extension.h"
+#include "Core/PathFind.h"
+#include "Core/Tilemap.h"
+#include "Play/BalancePlanner.h"
+#include "Play/BalanceRun.h"
+#include "Play/BalanceStrategy.h"
+#include "Play/BalanceTable.h"
+
+namespace {
+
+std::shared_ptr<Core::BuildingData> Launcher(std::int32_t id, std::int32_t cost, float speed)
+{
+    auto data = std::make_shared<Core::LauncherData>();
+    data->Cooldown = 1.0f;
+    data->BulletId = 1;
+    data->BulletData.Speed = {speed, 0.0f};
+    data->BulletData.Damage = 5;
+    data->BulletData.ActiveTime = 2.0f;
+    auto entry = std::make_shared<Core::BuildingData>();
+    entry->Id = id;
+    entry->Name = "L" + std::to_string(id);
+    entry->Cost = cost;
+    entry->ClassType = "Core.Launcher";
+    entry->Rotable = true;
+    entry->Data = data;
+    return entry;
+}
+
+// A 9 x 5 field with the route along the middle row, from (0, 2) to the heart at (8, 2).
+struct Field {
+    Core::Tilemap Map{5, 9};
+    PathFind Paths;
+    Core::BuildingDataDictionary Catalogue;
+    Field()
+    {
+        Map.SetTileContent(0, 2, Core::TileContentType::SpawnPoint);
+        for (int x = 1; x < 8; ++x) Map.SetTileContent(x, 2, Core::TileContentType::Road);
+        Map.SetTileContent(8, 2, Core::TileContentType::Destination);
+        Paths.SetTilemap(Map);
+        Paths.Find();
+        Catalogue.Add(Launcher(3, 100, 5.0f));
+        // Too slow for its bullets to leave the tile it stands on: it can never hit.
+        Catalogue.Add(Launcher(4, 50, 0.1f));
+    }
+};
+
+} // namespace
+
+TEST(BalancePlanner, PlansWhatEachStrategyWouldBuild)
+{
+    Field f;
+    BalancePlanner nothing({"nothing", BalanceStrategy::Kind::Nothing, -1}, f.Map, f.Paths, f.Catalogue);
+    EXPECT_FALSE(nothing.Next(10000));
+    EXPECT_EQ(nothing.Route().size(), 9u);
+
+    BalancePlanner greedy({"greedy", BalanceStrategy::Kind::Greedy, -1}, f.Map, f.Paths, f.Catalogue);
+    EXPECT_FALSE(greedy.Next(99)) << "the useless launcher is never bought";
+    auto first = greedy.Next(100);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->BuildingId, 3);
+    EXPECT_NE(first->Y, 2) << "not on the road";
+    EXPECT_GT(first->Value, 0.0);
+    // Its bullets fly towards the road.
+    const float towards = first->Y < 2 ? 1.0f : -1.0f;
+    EXPECT_GT(Core::Extension::ToVector3(first->Facing).y * towards, 0.0f);
+
+    greedy.Done(*first, true);
+    auto second = greedy.Next(100);
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->X == first->X && second->Y == first->Y) << "a tile holds one building";
+
+    // The leaning strategy builds only its launcher, and here nothing of use exists.
+    BalancePlanner lean({"lean:l4", BalanceStrategy::Kind::LeanOn, 4}, f.Map, f.Paths, f.Catalogue);
+    EXPECT_FALSE(lean.Next(10000));
+}
+
+TEST(BalanceTable, RanksHeldSeedsThenLaterWavesAndPrintsOneObjectPerLevelAndStrategy)
+{
+    BalanceTable table;
+    auto add = [&](const char* level, const char* strategy, std::uint64_t seed, std::optional<std::int32_t> wave, int kills) {
+        BalanceRun::Outcome o;
+        o.Level = level;
+        o.Strategy = strategy;
+        o.Seed = seed;
+        o.Wave = wave;
+        o.Kills = kills;
+        o.Built = {{"Launcher", 2}};
+        table.Add(o);
+    };
+    add("A", "nothing", 1, 2, 0);
+    add("A", "nothing", 2, 2, 0);
+    add("A", "greedy", 1, 20, 900);
+    add("A", "greedy", 2, std::nullopt, 1500);
+    add("A", "lean", 1, 30, 1000);
+    add("A", "lean", 2, 31, 1100);
+    add("B", "greedy", 1, 9, 50);
+    add("B", "lean", 1, 9, 60);
+    table.Rank();
+
+    ASSERT_NE(table.Best("A"), nullptr);
+    EXPECT_EQ(table.Best("A")->Strategy, "greedy") << "a seed that held outranks later falls";
+    EXPECT_EQ(table.Best("B")->Strategy, "lean") << "equal waves: more kills";
+
+    const std::string lines = table.ToJsonLines();
+    std::size_t count = 0;
+    for (std::size_t at = 0, end; (end = lines.find('\n', at)) != std::string::npos; at = end + 1, ++count) {
+        const auto j = nlohmann::json::parse(lines.substr(at, end - at));
+        for (const char* key : {"level", "strategy", "seeds", "wave", "kills", "manaUnspent"}) EXPECT_TRUE(j.contains(key)) << key;
+        if (j["level"] == "A" && j["strategy"] == "greedy") {
+            EXPECT_EQ(j["wave"], nlohmann::json::parse("[20, null]"));
+            EXPECT_EQ(j["built"]["Launcher"], 4);
+            EXPECT_TRUE(j["best"].get<bool>());
+        }
+    }
+    EXPECT_EQ(count, 5u);
+
+    // A run's outcome survives the trip through its line.
+    BalanceRun::Outcome o;
+    o.Level = "L";
+    o.Strategy = "s";
+    o.Seed = 3;
+    o.Kills = 7;
+    o.ManaSpent = 300;
+    o.Built = {{"Heavy Launcher", 1}};
+    auto back = BalanceRun::Outcome::FromJson(o.ToJson());
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->Wave);
+    EXPECT_EQ(back->Kills, 7);
+    EXPECT_EQ(back->Built, o.Built);
+    EXPECT_FALSE(BalanceRun::Outcome::FromJson("{\"level\": 1}"));
+}

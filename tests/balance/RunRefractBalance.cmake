@@ -1,0 +1,51 @@
+# Runs the balance tool briefly and checks what a short run can show: every level falls by
+# wave 3 when nothing is built, and plain greedy play lasts longer on the first level than on
+# the last.
+#   cmake -DBALANCE=<binary> -DDATA_DIR=<folder> -P RunRefractBalance.cmake
+foreach(var BALANCE DATA_DIR)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "${var} is not set")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${DATA_DIR}")
+file(MAKE_DIRECTORY "${DATA_DIR}")
+execute_process(
+  COMMAND "${BALANCE}" --json --seeds 1 --seconds 420 --jobs 3 --strategy nothing --strategy greedy --data-dir "${DATA_DIR}"
+  RESULT_VARIABLE status
+  OUTPUT_VARIABLE output
+  ERROR_VARIABLE log)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "refract-balance exited with ${status}:\n${log}\n${output}")
+endif()
+
+string(REGEX REPLACE "\n$" "" output "${output}")
+string(REPLACE "\n" ";" lines "${output}")
+set(levels "")
+foreach(line IN LISTS lines)
+  string(JSON level GET "${line}" level)
+  string(JSON strategy GET "${line}" strategy)
+  string(JSON wave GET "${line}" wave 0)
+  if(strategy STREQUAL "nothing")
+    if(wave STREQUAL "null" OR wave GREATER 3)
+      message(FATAL_ERROR "${level} held past wave 3 with nothing built: ${line}")
+    endif()
+    list(APPEND levels "${level}")
+  elseif(strategy STREQUAL "greedy")
+    set("greedy_${level}" "${wave}")
+  endif()
+endforeach()
+list(LENGTH levels count)
+if(count LESS 6)
+  message(FATAL_ERROR "expected at least six levels, got ${count}:\n${output}")
+endif()
+list(GET levels 0 first)
+list(GET levels -1 last)
+set(a "${greedy_${first}}")
+set(b "${greedy_${last}}")
+if(b STREQUAL "null")
+  message(FATAL_ERROR "${last} held ${b} against plain greedy play in a short run:\n${output}")
+endif()
+if(NOT a STREQUAL "null" AND NOT a GREATER b)
+  message(FATAL_ERROR "${first} fell in wave ${a}, not later than ${last} (wave ${b}):\n${output}")
+endif()
+message(STATUS "first level greedy: ${a}, last level greedy: ${b}")
