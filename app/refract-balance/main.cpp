@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -34,6 +35,7 @@ struct Child {
     int Fd = -1;
     std::size_t Task = 0;
     std::string Output;
+    std::chrono::steady_clock::time_point Start;
 };
 
 void WriteAll(int fd, const std::string& text)
@@ -48,8 +50,9 @@ void WriteAll(int fd, const std::string& text)
 }
 
 // Plays the tasks, at most `jobs` children at a time; the outcomes come back in task order.
-std::vector<BalanceRun::Outcome> PlayAll(const std::vector<BalanceRun::Options>& tasks, int jobs)
+std::vector<BalanceRun::Outcome> PlayAll(const std::vector<BalanceRun::Options>& tasks, int jobs, bool progress)
 {
+    std::size_t finished = 0;
     std::vector<BalanceRun::Outcome> outcomes(tasks.size());
     std::vector<Child> running;
     std::size_t next = 0;
@@ -71,7 +74,7 @@ std::vector<BalanceRun::Outcome> PlayAll(const std::vector<BalanceRun::Options>&
                 close(fds[0]);
                 break;
             }
-            running.push_back({pid, fds[0], next, {}});
+            running.push_back({pid, fds[0], next, {}, std::chrono::steady_clock::now()});
             ++next;
         }
         if (running.empty()) {
@@ -104,6 +107,13 @@ std::vector<BalanceRun::Outcome> PlayAll(const std::vector<BalanceRun::Options>&
                 outcome.Seed = task.Seed;
                 outcome.Error = "the run ended without a result (status " + std::to_string(status) + ")";
             }
+            ++finished;
+            if (progress) {
+                const std::chrono::duration<double> took = std::chrono::steady_clock::now() - child.Start;
+                std::fprintf(stderr, "[%zu/%zu] %s %s seed %llu: %s (%.1f s)\n", finished, tasks.size(), task.Level.c_str(),
+                    task.Strategy.Name.c_str(), static_cast<unsigned long long>(task.Seed),
+                    outcome.Wave ? ("wave " + std::to_string(*outcome.Wave)).c_str() : "held", took.count());
+            }
             running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
@@ -118,6 +128,7 @@ int main(int argc, char** argv)
     app.set_version_flag("--version", std::string("refract-balance ") + REFRACT_VERSION);
     bool json = false;
     bool list = false;
+    bool progress = false;
     double seconds = 1800.0;
     int seeds = 5;
     int firstSeed = 1;
@@ -128,6 +139,7 @@ int main(int argc, char** argv)
     std::string dataDir;
     app.add_flag("--json", json, "Print one JSON object per level and strategy instead of the table");
     app.add_flag("--list", list, "List the levels and strategies and stop");
+    app.add_flag("--progress", progress, "Print a line on stderr as each run ends");
     app.add_option("--seconds", seconds, "Seconds of game time a run may last")->check(CLI::PositiveNumber);
     app.add_option("--seeds", seeds, "Seeds per level and strategy (1, 2, ...)")->check(CLI::Range(1, 1000));
     app.add_option("--first-seed", firstSeed, "The first seed")->check(CLI::NonNegativeNumber);
@@ -170,7 +182,7 @@ int main(int argc, char** argv)
 
     BalanceTable table;
     int errors = 0;
-    for (const BalanceRun::Outcome& outcome : PlayAll(tasks, jobs)) {
+    for (const BalanceRun::Outcome& outcome : PlayAll(tasks, jobs, progress)) {
         if (!outcome.Error.empty()) {
             std::cerr << outcome.Level << " " << outcome.Strategy << " seed " << outcome.Seed << ": " << outcome.Error << '\n';
             ++errors;

@@ -272,8 +272,21 @@ double BalancePlanner::Shoot(const Core::BuildingData& launcher, std::int32_t x,
 void BalancePlanner::RefreshModifierOptions(PlacedLauncher& launcher)
 {
     launcher.Options.clear();
+    launcher.Upgrade.reset();
+    if (launcher.Entry == nullptr) return;
+    const double base = LauncherValue(*launcher.Entry, launcher.X, launcher.Y, launcher.Facing);
+    launcher.Value = base;
+    if (m_Strategy.Type == BalanceStrategy::Kind::LeanOn) {
+        for (const Core::BuildingData* entry : m_Entries) {
+            if (entry->AsLauncherData() == nullptr || entry == launcher.Entry) continue;
+            const double gain = LauncherValue(*entry, launcher.X, launcher.Y, launcher.Facing) - base;
+            // Worth a demolition only when clearly better.
+            if (gain <= 0.25 * base) continue;
+            if (!launcher.Upgrade || gain / entry->Cost > launcher.Upgrade->Value / launcher.Upgrade->Cost)
+                launcher.Upgrade = Placement{launcher.X, launcher.Y, entry->Id, launcher.Facing, entry->Cost, gain, true};
+        }
+    }
     {
-        const double base = LauncherValue(*launcher.Entry, launcher.X, launcher.Y, launcher.Facing);
         for (std::int32_t tile : launcher.Front) {
             if (!FreeFor(tile)) continue;
             for (const Core::BuildingData* entry : m_Entries) {
@@ -337,10 +350,24 @@ std::optional<BalancePlanner::Placement> BalancePlanner::Next(std::int32_t mana)
         }
         if (at < options.size()) consider(options[at]);
     }
-    for (const PlacedLauncher& launcher : m_Launchers)
+    for (const PlacedLauncher& launcher : m_Launchers) {
         for (const Placement& option : launcher.Options) consider(option);
-    if (best == nullptr || best->Cost > mana) return std::nullopt;
-    return *best;
+        if (launcher.Upgrade) consider(*launcher.Upgrade);
+    }
+    if (best == nullptr) return std::nullopt;
+    if (best->Cost <= mana) return *best;
+    // Saving up needs kills to pay for it: with no launcher yet, the best that can be paid now.
+    if (greedy || !m_Launchers.empty()) return std::nullopt;
+    const Placement* affordable = nullptr;
+    for (const auto& options : m_LauncherOptions)
+        for (const Placement& option : options) {
+            const std::int32_t tile = option.X + option.Y * m_Width;
+            if (option.Cost > mana || !FreeFor(tile) || m_Kept[static_cast<std::size_t>(tile)]) continue;
+            if (affordable == nullptr || option.Value > affordable->Value) affordable = &option;
+            break;
+        }
+    if (affordable == nullptr) return std::nullopt;
+    return *affordable;
 }
 
 void BalancePlanner::Done(const Placement& placement, bool built)
@@ -350,8 +377,18 @@ void BalancePlanner::Done(const Placement& placement, bool built)
     const Core::BuildingData* entry = nullptr;
     for (const Core::BuildingData* e : m_Entries)
         if (e->Id == placement.BuildingId) entry = e;
+    if (placement.Replace) {
+        for (PlacedLauncher& launcher : m_Launchers)
+            if (launcher.X == placement.X && launcher.Y == placement.Y) {
+                // A refused replacement leaves the tile empty (the old launcher is gone): given up.
+                if (built && entry != nullptr) launcher.Entry = entry;
+                else launcher.Entry = nullptr;
+                RefreshModifierOptions(launcher);
+            }
+        return;
+    }
     if (built && entry != nullptr && !IsModifier(*entry)) {
-        PlacedLauncher launcher{entry, placement.X, placement.Y, placement.Facing, {}, {}};
+        PlacedLauncher launcher{entry, placement.X, placement.Y, placement.Facing, {}, {}, std::nullopt, 0.0};
         std::int32_t dx = 0, dy = 0;
         TileStep(placement.Facing, dx, dy);
         for (std::int32_t k = 1; k <= 2 && (dx != 0 || dy != 0); ++k) {

@@ -10,6 +10,7 @@
 //
 // When a launcher is placed, the free ground straight in front of it (up to two tiles) is kept
 // for modifiers; a modifier there is valued by what it adds to that launcher's volley.
+// Strategies that save up also weigh replacing a placed launcher by a better one on its tile.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,8 @@ public:
         std::int32_t Cost = 0;
         // Estimated damage per second it adds on the route.
         double Value = 0.0;
+        // Demolish the launcher standing there first (no mana comes back).
+        bool Replace = false;
     };
 
     BalancePlanner(BalanceStrategy strategy, const Core::Tilemap& tilemap, const PathFind& pathFind,
@@ -68,6 +71,9 @@ private:
         std::vector<std::int32_t> Front; // tiles kept for its modifiers
         // The best of each modifier for its nearest free front tile.
         std::vector<Placement> Options;
+        // A better launcher for its tile and facing, for strategies that save up; Value is the gain.
+        std::optional<Placement> Upgrade;
+        double Value = 0.0;
     };
 
     bool Allowed(const Core::BuildingData& entry) const;

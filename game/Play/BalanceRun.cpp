@@ -21,6 +21,7 @@ std::string BalanceRun::Outcome::ToJson() const
     j["manaUnspent"] = ManaUnspent;
     j["manaSpent"] = ManaSpent;
     j["seconds"] = Seconds;
+    j["peakBullets"] = PeakBullets;
     j["built"] = Built;
     if (!Error.empty()) j["error"] = Error;
     return j.dump();
@@ -40,6 +41,7 @@ std::optional<BalanceRun::Outcome> BalanceRun::Outcome::FromJson(const std::stri
         o.ManaUnspent = j.at("manaUnspent").get<std::int32_t>();
         o.ManaSpent = j.at("manaSpent").get<std::int32_t>();
         o.Seconds = j.at("seconds").get<float>();
+        o.PeakBullets = j.at("peakBullets").get<std::int32_t>();
         o.Built = j.at("built").get<std::map<std::string, std::int32_t>>();
         if (j.contains("error")) o.Error = j.at("error").get<std::string>();
         return o;
@@ -71,7 +73,9 @@ BalanceRun::Outcome BalanceRun::Play(const Options& options)
         // One building a frame at most, as a player's taps would.
         std::optional<BalancePlanner::Placement> next = planner->Next(GameLogic::Mana());
         if (!next) return;
-        const bool built = GameLogic::Build(GameLogic::Tilemap()->Tile(next->X, next->Y), next->BuildingId, next->Facing);
+        Core::Tile* tile = GameLogic::Tilemap()->Tile(next->X, next->Y);
+        if (next->Replace) GameLogic::DestroyBuilding(tile);
+        const bool built = GameLogic::Build(tile, next->BuildingId, next->Facing);
         planner->Done(*next, built);
         if (!built) return;
         outcome.ManaSpent += next->Cost;
@@ -88,5 +92,6 @@ BalanceRun::Outcome BalanceRun::Play(const Options& options)
     outcome.Kills = report.EnemiesKilled;
     outcome.ManaUnspent = report.Mana;
     outcome.Seconds = report.UsedTime;
+    outcome.PeakBullets = report.PeakBullets;
     return outcome;
 }

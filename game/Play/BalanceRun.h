@@ -30,6 +30,8 @@ public:
         std::int32_t ManaUnspent = 0;
         std::int32_t ManaSpent = 0;
         float Seconds = 0.0f;
+        // Most bullets alive at once: a catalogue that lets bullets live for ever shows here.
+        std::int32_t PeakBullets = 0;
         // Buildings placed, by catalogue name.
         std::map<std::string, std::int32_t> Built;
         // Why the run could not be played; empty when it was.

@@ -27,9 +27,9 @@ std::string LevelPath(const char* name)
 
 // Three launchers along the first level's road, bought with its 400 mana.
 const char* const s_DefenceScript = R"(# launchers beside the road of Map_1
-0.5 build 3 3 4 Up        # across the first leg
-0.5 build 3 9 3 Down      # across the second leg
-1   build 5 11 5 Right    # fan across the climb
+0.5 build 3 3 8 Up        # across the first leg
+0.5 build 3 9 5 Down      # across the third leg
+1   build 5 10 2 Up       # fan across the third leg
 )";
 
 } // namespace
@@ -67,6 +67,7 @@ TEST(HeadlessRun, AnUndefendedLevelFallsAndEnemiesReachTheHeart)
 {
     HeadlessRunner::Options options;
     options.LevelPath = LevelPath("Map_4.json");
+    const auto level = nlohmann::json::parse(std::ifstream(options.LevelPath));
     options.Seconds = 240.0;
     options.Speed = 3.0f;
     HeadlessRunner::Result result = HeadlessRunner::Run(options);
@@ -75,7 +76,7 @@ TEST(HeadlessRun, AnUndefendedLevelFallsAndEnemiesReachTheHeart)
     EXPECT_LE(result.Run->Hp, 0);
     EXPECT_EQ(result.Run->EnemiesKilled, 0);
     EXPECT_EQ(result.Run->BulletsFired, 0);
-    EXPECT_EQ(result.Run->Mana, 200);
+    EXPECT_EQ(result.Run->Mana, level["InitialMana"].get<int>()) << "nothing was spent";
 }
 
 TEST(HeadlessRun, TheDemoPlaysItselfWithoutLevelArgument)
@@ -96,7 +97,7 @@ TEST(HeadlessRun, IdenticalRunsGiveIdenticalReports)
     options.Seconds = 60.0;
     options.Speed = 2.0f;
     options.Seed = 1234;
-    options.ScriptPath = WriteTemp("map2.txt", "0 build 3 5 7 Down\n0 build 5 10 4 Up\n20 mana 300\n20 build 19 7 4 Up\n");
+    options.ScriptPath = WriteTemp("map2.txt", "0 build 3 5 8 Down\n0 build 5 10 6 Up\n20 mana 300\n20 build 19 7 4 Up\n");
     HeadlessRunner::Result first = HeadlessRunner::Run(options);
     HeadlessRunner::Result second = HeadlessRunner::Run(options);
     ASSERT_TRUE(first.Run.has_value());
