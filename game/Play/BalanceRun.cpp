@@ -7,6 +7,7 @@
 #include "Constant/Game.h"
 #include "Core/Building/BuildingData.h"
 #include "Core/GameLogic.h"
+#include "Core/PlayerActions.h"
 #include "Play/BalancePlanner.h"
 #include "Play/HeadlessRunner.h"
 
@@ -73,9 +74,8 @@ BalanceRun::Outcome BalanceRun::Play(const Options& options)
         // One building a frame at most, as a player's taps would.
         std::optional<BalancePlanner::Placement> next = planner->Next(GameLogic::Mana());
         if (!next) return;
-        Core::Tile* tile = GameLogic::Tilemap()->Tile(next->X, next->Y);
-        if (next->Replace) GameLogic::DestroyBuilding(tile);
-        const bool built = GameLogic::Build(tile, next->BuildingId, next->Facing);
+        if (next->Replace) PlayerActions::Apply(PlayerActions::Demolish(next->X, next->Y));
+        const bool built = PlayerActions::Apply(PlayerActions::Build(next->X, next->Y, next->BuildingId, next->Facing));
         planner->Done(*next, built);
         if (!built) return;
         outcome.ManaSpent += next->Cost;
