@@ -38,6 +38,14 @@ void FakeFingerSource::MouseButton(std::uint32_t type, std::uint8_t state, Vec2 
     m_Input.Feed(e);
 }
 
+void FakeFingerSource::MouseLeave()
+{
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_LEAVE;
+    m_Input.Feed(e);
+}
+
 void FakeFingerSource::MouseMove(Vec2 screen)
 {
     SDL_Event e{};

@@ -23,6 +23,8 @@ public:
     void MouseDown(Vec2 screen, int button = 1);
     void MouseMove(Vec2 screen);
     void MouseUp(Vec2 screen, int button = 1);
+    // The mouse leaves the window.
+    void MouseLeave();
     void Wheel(int steps);
     void Ctrl(bool held);
     // A touch SDL turned into mouse events as well: the input must count it once.

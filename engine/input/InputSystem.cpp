@@ -12,7 +12,7 @@ namespace engine {
 
 // The part of an SDL event the fingers need, so the queue holds plain values.
 struct InputSystem::QueuedEvent {
-    enum class Kind { TouchDown, TouchMove, TouchUp, MouseDown, MouseMove, MouseUp, Wheel, Ctrl, Resize } kind;
+    enum class Kind { TouchDown, TouchMove, TouchUp, MouseDown, MouseMove, MouseUp, MouseLeave, Wheel, Ctrl, Resize } kind;
     std::int64_t id = 0;
     Vec2 position{};
     int button = 0;
@@ -68,6 +68,10 @@ void InputSystem::Feed(const SDL_Event& event)
         e.right = event.key.keysym.sym == SDLK_RCTRL;
         break;
     case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+            e.kind = Kind::MouseLeave;
+            break;
+        }
         if (event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;
         e.kind = Kind::Resize;
         e.position = {static_cast<float>(event.window.data1), static_cast<float>(event.window.data2)};
@@ -146,6 +150,7 @@ void InputSystem::Apply(const QueuedEvent& e)
         if (Finger* f = FindTouch(e.id)) Lift(*f, touchPosition);
         break;
     case Kind::MouseDown:
+        m_MouseInWindow = true;
         m_MousePosition = e.position;
         m_MouseButtons |= SDL_BUTTON(e.button);
         if (e.button == SDL_BUTTON_LEFT && FindSet(Finger::MouseIndex) == nullptr)
@@ -153,16 +158,21 @@ void InputSystem::Apply(const QueuedEvent& e)
         UpdateSimulatedFinger();
         break;
     case Kind::MouseMove:
+        m_MouseInWindow = true;
         m_MousePosition = e.position;
         if (Finger* f = FindSet(Finger::MouseIndex)) Move(*f, e.position);
         if (Finger* f = FindSet(Finger::SimulatedIndex)) Move(*f, Mirrored(e.position));
         break;
     case Kind::MouseUp:
+        m_MouseInWindow = true;
         m_MousePosition = e.position;
         m_MouseButtons &= ~SDL_BUTTON(e.button);
         if (e.button == SDL_BUTTON_LEFT)
             if (Finger* f = FindSet(Finger::MouseIndex)) Lift(*f, e.position);
         UpdateSimulatedFinger();
+        break;
+    case Kind::MouseLeave:
+        m_MouseInWindow = false;
         break;
     case Kind::Wheel:
         m_Wheel += e.amount;

@@ -15,6 +15,7 @@
 //             at the mouse position mirrored through the screen centre: dragging away from
 //             the centre spreads the pair (zoom in), towards it closes them
 //   wheel     summed per frame (pinch scale takes it only with a wheel sensitivity)
+//   leave     the window event SDL sends when the mouse leaves the window
 //
 // Taps: a finger that goes up at most TapThreshold seconds after it went down, never having
 // moved more than SwipeThreshold pixels from where it went down, sets its Tap flag in the
@@ -70,6 +71,9 @@ public:
     // SDL button mask of the mouse buttons held.
     unsigned MouseButtons() const { return m_MouseButtons; }
     Vec2 MousePosition() const { return m_MousePosition; }
+    // A real mouse has reported itself and has not left the window since (touches never set it,
+    // so a phone has no hovering pointer).
+    bool MouseInWindow() const { return m_MouseInWindow; }
     bool CtrlHeld() const { return m_LeftCtrl || m_RightCtrl; }
     // Vertical wheel movement this frame, positive away from the user.
     float MouseWheelDelta() const { return m_Wheel; }
@@ -116,6 +120,7 @@ private:
     Vec2 m_ScreenSize{1280.0f, 720.0f};
     Vec2 m_MousePosition{};
     unsigned m_MouseButtons = 0;
+    bool m_MouseInWindow = false;
     float m_Wheel = 0.0f;
     bool m_LeftCtrl = false;
     bool m_RightCtrl = false;

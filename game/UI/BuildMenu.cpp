@@ -6,6 +6,7 @@
 
 #include "Constant/Game.h"
 #include "Core/Extension.h"
+#include "Core/GameLogic.h"
 #include "UI/Component/CommonButton.h"
 #include "UI/Component/CommonToggle.h"
 #include "UI/Item/SelectionItem.h"
@@ -57,9 +58,23 @@ void BuildMenu::Start()
         m_Selections.emplace_back(item);
     }
     FitPanel();
+    DimUnaffordable();
 }
 
-void BuildMenu::LateUpdate() { FitPanel(); }
+void BuildMenu::LateUpdate()
+{
+    FitPanel();
+    DimUnaffordable();
+}
+
+void BuildMenu::DimUnaffordable()
+{
+    const std::int32_t mana = GameLogic::Mana();
+    for (const auto& handle : m_Selections)
+        if (SelectionItem* item = handle.Get())
+            if (const Core::BuildingData* data = Constant::Game::BuildingDataDic.Find(item->BuildingId))
+                item->SetDimmed(mana < data->Cost);
+}
 
 SelectionItem* BuildMenu::CreateSelectionItem() { return SelectionItem::Create(GetScene(), Content.Get()); }
 

@@ -11,6 +11,9 @@
 // Direction: Left whenever a rotatable building is chosen, None for the others (the button is
 // hidden then); every press of the button turns it a quarter turn clockwise.
 //
+// Entries the player cannot afford with the mana of the moment are dimmed, checked every frame,
+// so an entry lights up the frame the mana allows it.
+//
 // Layout: the entries go into Content (a grid); the menu's own rectangle is the panel, and its
 // height follows the number of rows the grid needs at the current width, so the palette fits a
 // phone held either way and a desktop window alike.
@@ -63,6 +66,7 @@ public:
 
 private:
     void TurnDirectionBtn();
+    void DimUnaffordable();
     // Grows or shrinks the panel to the rows the grid needs at its current width.
     void FitPanel();
 

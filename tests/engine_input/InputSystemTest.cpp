@@ -57,6 +57,24 @@ TEST(InputSystem, TouchTurnedIntoMouseEventsCountsOnce)
     input.Update(0.016f);
     ASSERT_EQ(input.Fingers().size(), 1u);
     EXPECT_FALSE(input.Fingers()[0].IsMouse());
+    EXPECT_FALSE(input.MouseInWindow()) << "a touch is no hovering mouse";
+}
+
+TEST(InputSystem, TheMouseIsInTheWindowFromItsFirstEventUntilItLeaves)
+{
+    engine::InputSystem input;
+    engine::FakeFingerSource fake(input);
+    EXPECT_FALSE(input.MouseInWindow());
+    fake.MouseMove({40, 50});
+    input.Update(0.016f);
+    EXPECT_TRUE(input.MouseInWindow());
+    EXPECT_EQ(input.MousePosition(), (Vec2{40, 50}));
+    fake.MouseLeave();
+    input.Update(0.016f);
+    EXPECT_FALSE(input.MouseInWindow());
+    fake.MouseDown({60, 70});
+    input.Update(0.016f);
+    EXPECT_TRUE(input.MouseInWindow());
 }
 
 TEST(InputSystem, CancelledFingersAndTheRestOfADoubleClickPassNoFilter)

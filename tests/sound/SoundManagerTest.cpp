@@ -316,14 +316,20 @@ TEST_F(SoundManagerTest, PriorityIsKeptOnTheChannelScale)
 
 TEST_F(SoundManagerTest, GameClipsComeFromTheSynthesisedResources)
 {
-    const std::int32_t click = SoundExtension::PlayClickSound(*manager);
-    SoundAgent* clickAgent = AgentWith(click);
-    ASSERT_NE(clickAgent, nullptr);
-    EXPECT_TRUE(clickAgent->IsPlaying());
-    EXPECT_GT(clickAgent->Length(), 0.005f);
-    EXPECT_LT(clickAgent->Length(), 0.2f);
-    Wait(0.5f);
-    EXPECT_FALSE(clickAgent->IsPlaying()) << "a one-shot ends with its clip";
+    struct Row {
+        std::int32_t (*play)(SoundManager&);
+        const char* what;
+    };
+    for (Row row : {Row{&SoundExtension::PlayClickSound, "click"}, Row{&SoundExtension::PlayRefuseSound, "refusal"},
+                    Row{&SoundExtension::PlayBuildSound, "build"}}) {
+        SoundAgent* agent = AgentWith(row.play(*manager));
+        ASSERT_NE(agent, nullptr) << row.what;
+        EXPECT_TRUE(agent->IsPlaying()) << row.what;
+        EXPECT_GT(agent->Length(), 0.005f) << row.what;
+        EXPECT_LT(agent->Length(), 0.4f) << row.what << " is short";
+        Wait(0.5f);
+        EXPECT_FALSE(agent->IsPlaying()) << row.what << ": a one-shot ends with its clip";
+    }
 
     const std::int32_t music = SoundExtension::PlayGameMusic(*manager);
     SoundAgent* musicAgent = AgentWith(music, SoundGroupType::Music);

@@ -6,7 +6,7 @@
 #include <fstream>
 
 // Sections: tuning and envelopes · instruments (pad, pluck, bass, lead, kick, hat) · phrases ·
-// effects (echo, normalise) · the click and the music · WAV output.
+// effects (echo, normalise) · the click, refusal, build and the music · WAV output.
 
 namespace synth {
 
@@ -225,6 +225,49 @@ Samples RenderClick()
         out[static_cast<std::size_t>(i)] = static_cast<float>(edge * (0.55 * tick + 0.4 * body + 0.25 * grit));
     }
     Normalise(out, 0.8f);
+    return out;
+}
+
+Samples RenderRefuse()
+{
+    const double length = 0.2;
+    const long n = ToSample(length);
+    Samples out(static_cast<std::size_t>(n), 0.0f);
+    // Two short blips, the second a little lower; a square-ish tone softened by tanh.
+    const struct { double start, pitch; } blips[] = {{0.0, 220.0}, {0.1, 185.0}};
+    for (const auto& blip : blips) {
+        const long s0 = ToSample(blip.start);
+        const long len = ToSample(0.085);
+        for (long i = 0; i < len && s0 + i < n; ++i) {
+            const double t = static_cast<double>(i) / SampleRate;
+            const double env = std::min(1.0, t / 0.003) * std::min(1.0, (0.085 - t) / 0.02);
+            const double v = std::tanh(2.5 * std::sin(2 * Pi * blip.pitch * t)) + 0.3 * std::sin(2 * Pi * blip.pitch * 2.0 * t);
+            out[static_cast<std::size_t>(s0 + i)] += static_cast<float>(env * v);
+        }
+    }
+    Normalise(out, 0.6f);
+    return out;
+}
+
+Samples RenderBuild()
+{
+    const double length = 0.32;
+    const long n = ToSample(length);
+    Samples out(static_cast<std::size_t>(n), 0.0f);
+    // E6 then A6, each a bell-like partial pair decaying to silence before the end.
+    const struct { double start; int note; } notes[] = {{0.0, 88}, {0.07, 93}};
+    for (const auto& note : notes) {
+        const double f = MidiToHz(note.note);
+        const long s0 = ToSample(note.start);
+        for (long i = 0; s0 + i < n; ++i) {
+            const double t = static_cast<double>(i) / SampleRate;
+            const double tail = length - note.start - t;
+            const double env = std::min(1.0, t / 0.002) * std::exp(-t / 0.06) * std::min(1.0, tail / 0.02);
+            const double v = std::sin(2 * Pi * f * t) + 0.3 * std::sin(2 * Pi * f * 2.76 * t) * std::exp(-t / 0.02);
+            out[static_cast<std::size_t>(s0 + i)] += static_cast<float>(env * v);
+        }
+    }
+    Normalise(out, 0.7f);
     return out;
 }
 

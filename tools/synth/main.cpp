@@ -1,4 +1,4 @@
-// refract-synth click|music OUT.wav: writes one of the game's synthesised sounds.
+// refract-synth click|refuse|build|music OUT.wav: writes one of the game's synthesised sounds.
 #include <cstdio>
 #include <string>
 
@@ -7,17 +7,21 @@
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: refract-synth click|music OUT.wav\n");
+        std::fprintf(stderr, "usage: refract-synth click|refuse|build|music OUT.wav\n");
         return 2;
     }
     const std::string kind = argv[1];
     synth::Samples samples;
     if (kind == "click") {
         samples = synth::RenderClick();
+    } else if (kind == "refuse") {
+        samples = synth::RenderRefuse();
+    } else if (kind == "build") {
+        samples = synth::RenderBuild();
     } else if (kind == "music") {
         samples = synth::RenderMusic();
     } else {
-        std::fprintf(stderr, "refract-synth: unknown sound '%s' (click or music)\n", kind.c_str());
+        std::fprintf(stderr, "refract-synth: unknown sound '%s' (click, refuse, build or music)\n", kind.c_str());
         return 2;
     }
     const std::string error = synth::WriteWav(argv[2], samples);

@@ -10,6 +10,10 @@ std::int32_t SoundExtension::PlayClickSound(SoundManager& soundManager) { return
 
 std::int32_t SoundExtension::PlayGameMusic(SoundManager& soundManager) { return PlayMusic(soundManager, GameMusic); }
 
+std::int32_t SoundExtension::PlayRefuseSound(SoundManager& soundManager) { return PlaySound(soundManager, RefuseAudioClip); }
+
+std::int32_t SoundExtension::PlayBuildSound(SoundManager& soundManager) { return PlaySound(soundManager, BuildAudioClip); }
+
 std::int32_t SoundExtension::PlaySound(SoundManager& soundManager, std::string_view audioPath)
 {
     return soundManager.PlaySound(engine::AudioClipStore::Load(audioPath), SoundGroupType::Sound,

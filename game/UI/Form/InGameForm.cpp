@@ -12,8 +12,10 @@
 #include "GameEntry.h"
 #include "Manager/CameraController.h"
 #include "Manager/Localization/Localization.h"
+#include "UI/ActionFeedback.h"
 #include "UI/BuildMenu.h"
 #include "UI/Form/FormText.h"
+#include "UI/PlacementPreview.h"
 #include "UI/TouchInput.h"
 #include "UI/UIManager.h"
 #include "engine/resources/ResourceStore.h"
@@ -36,6 +38,10 @@ void InGameForm::OnInit(void* userData)
     if (auto templ = engine::ResourceStore::Shared().LoadTemplate(Constant::Game::SelectPrefabPath))
         m_Trans_Select = GetScene().Instantiate(*templ);
     SelectTile(static_cast<Core::Tile*>(nullptr));
+    // What the player hears and sees of a build: the sounds and the marker's flash, and the
+    // building about to be placed under the pointer.
+    GetGameObject().AddComponent<ActionFeedback>()->SetMarker(m_Trans_Select.Get());
+    GetGameObject().AddComponent<PlacementPreview>();
 
     if (TouchInput* touch = m_TouchInput.Get()) {
         touch->OnPinch.Subscribe(engine::Delegate<void(float)>::Bind<&InGameForm::ZoomCamera>(this));

@@ -4,6 +4,7 @@
 
 #include "Constant/Game.h"
 #include "Core/Building/BuildingData.h"
+#include "UI/LayoutExtension.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/resources/ResourceStore.h"
@@ -11,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/PointerEventData.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/CanvasGroup.h"
 
 REFRACT_REGISTER_COMPONENT(SelectionItem)
 
@@ -88,4 +90,11 @@ void SelectionItem::SetFrameVisible(bool visible)
 void SelectionItem::SetSelect(bool seleted)
 {
     if (engine::Image* mark = SelectedIcon.Get()) mark->GetGameObject().SetActive(seleted);
+}
+
+void SelectionItem::SetDimmed(bool dimmed)
+{
+    if (dimmed == m_Dimmed) return;
+    m_Dimmed = dimmed;
+    LayoutExtension::GetOrAddComponent<engine::CanvasGroup>(GetGameObject())->SetAlpha(dimmed ? DimmedAlpha : 1.0f);
 }

@@ -47,7 +47,14 @@ public:
     void SetFrameVisible(bool visible);
     void SetSelect(bool seleted);
 
+    // A palette entry the player cannot afford now is drawn faint (the whole entry at
+    // DimmedAlpha); it can still be selected.
+    static constexpr float DimmedAlpha = 0.4f;
+    void SetDimmed(bool dimmed);
+    bool IsDimmed() const { return m_Dimmed; }
+
 private:
     engine::Handle<engine::RectTransform> m_IconTrans;
     engine::Handle<engine::RectTransform> m_FrameTrans;
+    bool m_Dimmed = false;
 };
