@@ -111,7 +111,7 @@ std::string ParseCondition(std::string_view line, const std::vector<std::string_
     using K = HeadlessScript::Condition::Kind;
     static const char* const Usage =
         "a condition is one of: form NAME open|closed, text PATH TEXT, mana|hp|wave|killed|speed [OP] NUMBER, "
-        "level NAME, gameover yes|no, setting KEY VALUE";
+        "level NAME, gameover yes|no, setting KEY VALUE, dimmed PATH yes|no";
     if (first >= w.size()) return std::string("missing condition; ") + Usage;
     const std::string_view what = w[first];
     const std::size_t n = w.size() - first;
@@ -163,6 +163,13 @@ std::string ParseCondition(std::string_view line, const std::vector<std::string_
         c.What = K::GameOver;
         if (n != 2 || (w[first + 1] != "yes" && w[first + 1] != "no")) return "gameover takes: yes|no";
         c.Flag = w[first + 1] == "yes";
+        return {};
+    }
+    if (what == "dimmed") {
+        c.What = K::Dimmed;
+        if (n != 3 || (w[first + 2] != "yes" && w[first + 2] != "no")) return "dimmed takes: PATH yes|no";
+        c.Path = std::string(w[first + 1]);
+        c.Flag = w[first + 2] == "yes";
         return {};
     }
     if (what == "setting") {

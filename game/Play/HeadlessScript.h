@@ -60,6 +60,7 @@ public:
             Level,      // Text: the running level's name
             GameOver,   // Flag
             Setting,    // Name (key), Text (value)
+            Dimmed,     // Path (a palette entry), Flag: dimmed (true) or lit
         };
         Kind What = Kind::FormOpen;
         std::string Name;

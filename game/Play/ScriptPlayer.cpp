@@ -10,6 +10,7 @@
 #include "GameEntry.h"
 #include "Manager/CameraController.h"
 #include "Manager/Setting/SettingManager.h"
+#include "UI/Item/SelectionItem.h"
 #include "UI/UIForm.h"
 #include "UI/UIFormId.h"
 #include "UI/UIManager.h"
@@ -397,6 +398,7 @@ std::string ScriptPlayer::Describe(const HeadlessScript::Condition& c) const
     case Kind::Level: return "level " + c.Text;
     case Kind::GameOver: return c.Flag ? "game over" : "no game over";
     case Kind::Setting: return "setting " + c.Name + " \"" + c.Text + "\"";
+    case Kind::Dimmed: return c.Path + (c.Flag ? " dimmed" : " lit");
     }
     return "?";
 }
@@ -437,6 +439,12 @@ std::string ScriptPlayer::Check(engine::Scene& scene, const HeadlessScript::Cond
         const std::optional<std::string> value = setting->GetString(c.Name);
         if (!value) return "no such setting";
         return *value == c.Text ? std::string() : "\"" + *value + "\"";
+    }
+    case Kind::Dimmed: {
+        engine::GameObject* object = Resolve(scene, c.Path);
+        const SelectionItem* item = object != nullptr ? object->GetComponent<SelectionItem>() : nullptr;
+        if (item == nullptr) return "no palette entry " + c.Path;
+        return item->IsDimmed() == c.Flag ? std::string() : (item->IsDimmed() ? "it dimmed" : "it lit");
     }
     }
     return "?";

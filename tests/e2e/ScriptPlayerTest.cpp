@@ -165,6 +165,24 @@ TEST_F(ScriptPlay, TapsBuildWhereThePlayerTouchesAndMissBesideTheGrid)
     ASSERT_NE(GameLogic::Tilemap()->Tile(3, 4)->Building, nullptr);
 }
 
+TEST_F(ScriptPlay, AScriptSeesAPaletteEntryDimmedUntilTheManaAllowsIt)
+{
+    EnterLevel();
+    const std::string entry = "InGameForm/SafeArea/BuildMenu/Content/Selection";
+    ScriptPlayer player = Player("mana " + std::to_string(-GameLogic::Mana()) + "\n"
+                                 "waitfor 1 dimmed " + entry + "3 yes\n"
+                                 "mana 100\n"
+                                 "waitfor 1 dimmed " + entry + "3 no\n"
+                                 "expect dimmed " + entry + "10 yes\n"
+                                 "expect dimmed " + entry + "3 yes\n"
+                                 "expect dimmed InGameForm/SafeArea/Controls/Tog_Pause no\n");
+    Play(player);
+    ASSERT_EQ(player.ExpectFailures(), 2);
+    EXPECT_EQ(player.Failures()[0], "t:6: expected " + entry + "3 dimmed, found it lit");
+    EXPECT_EQ(player.Failures()[1], "t:7: expected InGameForm/SafeArea/Controls/Tog_Pause lit, found no palette entry "
+                                    "InGameForm/SafeArea/Controls/Tog_Pause");
+}
+
 TEST_F(ScriptPlay, ADragPansTheMapAndAPinchZoomsIt)
 {
     EnterLevel();

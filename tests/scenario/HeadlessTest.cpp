@@ -177,6 +177,7 @@ TEST(HeadlessScriptFile, ParsesActionsInTimeOrderAndNamesEveryBadLine)
         {"expect mana ~ 3", "s:1: unknown comparison '~'"},
         {"expect hp many", "s:1: hp: 'many' is not a number"},
         {"expect gameover maybe", "s:1: gameover takes"},
+        {"expect dimmed InGameForm maybe", "s:1: dimmed takes: PATH yes|no"},
         {"expect text A ~([", "s:1: text: '([' is not a pattern that can be used (missing ]"},
         {"expect text A ~(a)\\1", "s:1: text: '(a)\\1' is not a pattern that can be used (invalid escape"},
         {"expect text A ~(?=a)a", "s:1: text: '(?=a)a' is not a pattern that can be used"},
