@@ -4,7 +4,8 @@
 // game's sound runs; a scripted
 // session starts level 0, builds a launcher and sees the mana drop. Once: a volume set in the
 // pause menu is still set after a reload (the saved settings live in IndexedDB); the page's safe
-// area keeps the menu clear of a notch. No page may
+// area keeps the menu clear of a notch; in a desktop browser F1 shows the debug panel and the
+// mouse works. No page may
 // log an error. Prints one line per check and a closing "N passed, N failed".
 //   node web-test.cjs URL MODULES_DIR OUT_DIR
 'use strict';
@@ -174,6 +175,49 @@ async function checkSafeArea(browser, errors, fullScreenY) {
   }
 }
 
+// A desktop browser: no touch, a mouse, one device pixel per CSS pixel. F1 shows the debug panel
+// (Dear ImGui's dark grey window in the top-left corner), and a click on Start opens the level
+// list.
+async function checkDesktopBrowser(browser, errors) {
+  const context = await browser.newContext({ viewport: { width: 915, height: 412 }, deviceScaleFactor: 1 });
+  const page = await context.newPage();
+  page.on('console', m => { if (m.type() === 'error') errors.push('desktop: ' + m.text()); });
+  page.on('pageerror', e => errors.push('desktop: ' + e.message));
+  try {
+    await open(page, '?script=wait-for-start.txt');
+    const grey = img => {
+      let count = 0, all = 0;
+      for (let y = 0; y < img.height * 0.3; ++y)
+        for (let x = 0; x < img.width * 0.15; ++x, ++all) {
+          const i = (y * img.width + x) * 3, r = img.rgb[i], g = img.rgb[i + 1], b = img.rgb[i + 2];
+          if (Math.abs(r - g) <= 3 && Math.abs(g - b) <= 3 && r < 40) ++count;
+        }
+      return count / all;
+    };
+    await page.waitForTimeout(1000);
+    const before = grey(decode(await page.screenshot()));
+    // Given a few frames to show (a loaded machine draws slowly). A headless browser now and then
+    // drops a key pressed before the page ever had a click, so up to three presses are allowed.
+    let after = 0, presses = 0;
+    while (after <= 0.3 && presses < 3) {
+      await page.keyboard.press('F1');
+      ++presses;
+      for (let i = 0; i < 20 && after <= 0.3; ++i) {
+        await page.waitForTimeout(250);
+        after = grey(decode(await page.screenshot({ path: path.join(outDir, 'debug-panel.png') })));
+      }
+    }
+    report(before < 0.05 && after > 0.3, 'desktop: F1 shows the debug panel',
+           Math.round(100 * before) + '% of the corner dark grey before, ' + Math.round(100 * after) + '% after ' +
+           presses + ' press' + (presses > 1 ? 'es' : ''));
+    const buttons = analyse(decode(await page.screenshot())).buttons;
+    if (buttons.length > 0) await page.mouse.click(buttons[0].x, buttons[0].y);
+    report(await ended(page, 30) === 0, 'desktop: a mouse click on Start opens the level list');
+  } finally {
+    await context.close();
+  }
+}
+
 async function checkSettingsKept(browser, errors) {
   const { context, page } = await newPage(browser, { name: 'phone', width: 412, height: 915 }, errors);
   try {
@@ -195,6 +239,7 @@ async function checkSettingsKept(browser, errors) {
   const browser = await chromium.launch({ executablePath: findOnPath('chromium'), headless: true, args });
   const errors = [];
   try {
+    try { await checkDesktopBrowser(browser, errors); } catch (e) { report(false, 'desktop: ' + e.message); }
     const sizes = [{ name: 'phone', width: 412, height: 915 }, { name: 'landscape', width: 915, height: 412 }];
     for (const size of sizes) {
       try { await checkSize(browser, size, errors); } catch (e) { report(false, size.name + ': ' + e.message); }
