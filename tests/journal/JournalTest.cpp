@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "Play/HeadlessRunner.h"
 #include "Play/Journal.h"
 #include "support/ScratchDataDir.h"
@@ -163,6 +165,11 @@ TEST_F(JournalReplay, ARecordedRunReplaysToTheSameStateAtEverySpeedAndFrameRate)
     const HeadlessRunner::Report recorded = Record();
     EXPECT_EQ(recorded.ActionsApplied, 5);
     ASSERT_GE(recorded.Steps, 600);
+    const nlohmann::json report = nlohmann::json::parse(recorded.ToJson());
+    EXPECT_EQ(report.at("stateHash"), Journal::Hex(recorded.StateHash));
+    EXPECT_EQ(report.at("steps"), recorded.Steps);
+    EXPECT_EQ(Read(journal).find("\nend " + std::to_string(recorded.Steps) + " " + Journal::Hex(recorded.StateHash) + " "),
+              Read(journal).rfind("\nend "));
     const struct {
         float Speed;
         int FrameRate;
