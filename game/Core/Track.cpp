@@ -67,6 +67,8 @@ FreeNode* Carve(std::size_t c)
 
 } // namespace
 
+bool Track::ReusesMemory() { return REFRACT_TRACK_FREE_LIST != 0; }
+
 void* Track::operator new(std::size_t size)
 {
 #if REFRACT_TRACK_FREE_LIST

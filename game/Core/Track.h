@@ -52,6 +52,8 @@ public:
     // visible.
     static void* operator new(std::size_t size);
     static void operator delete(void* memory, std::size_t size) noexcept;
+    // False in sanitizer builds, where every track is a heap allocation of its own.
+    static bool ReusesMemory();
 
 protected:
     Track() = default;

@@ -6,6 +6,7 @@
 #include "Core/BulletIdSet.h"
 #include "Core/CircleTrack.h"
 #include "Core/Direction.h"
+#include "Core/Track.h"
 #include "support/AllocationCounter.h"
 
 namespace {
@@ -14,6 +15,7 @@ using SteadyPlay = combat::CombatWorld;
 
 TEST_F(SteadyPlay, AWarmCombatStepAllocatesNothing)
 {
+    if (!Core::Track::ReusesMemory()) GTEST_SKIP() << "sanitizer builds give every track to the heap, so misuse stays visible";
     std::vector<std::string> rows(14, "#....................#");
     rows.front() = rows.back() = std::string(22, '#');
     ASSERT_TRUE(Enter(rows, 1000000));
