@@ -66,4 +66,4 @@ void FastForward(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(FastForward)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(FastForward)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
