@@ -1,8 +1,14 @@
-// Drawing a busy frame: 10,000 bullets of the five bullet sprites over a 64 x 64 ground, with
+// Drawing a busy frame: 10,000 bullets of the five bullet sprites over a 64 x 64 ground (a tile
+// and a path arrow in every cell), with
 // the offscreen software renderer at 1280 x 720 (the slowest renderer the game runs on).
-// Counters: "draw_calls" per frame (target: at most 20), "sprites" drawn after culling, and
-// "allocs_per_frame" once warm (must stay 0). The "Moving" variant moves every bullet each
-// frame, as play does, so world matrices are recomputed too.
+// RenderFrame/ppu/cached/batched: at 32 (the farthest zoom) or 64 pixels per unit; the ground
+// as the game draws it, one cached picture copied each frame (cached:1), or sprite by sprite
+// (cached:0, the baseline of the cache); sprites batched by texture (batched:1) or one draw
+// call each (batched:0, the baseline of the batching). The "Moving" variant moves every
+// bullet each frame, as play does, so world matrices are recomputed too.
+// Counters: "draw_calls_per_frame" (target: at most 20 batched), "sprites_per_frame" drawn
+// sprite by sprite after culling, "allocs_per_frame" once warm (must stay 0), and
+// "ground_redraws" of the cached picture while timed (0: the ground does not change).
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationCounter.h"
@@ -23,10 +29,12 @@
 namespace {
 
 struct BusyScene {
-    explicit BusyScene(int ppu)
+    BusyScene(int ppu, bool cached, bool batched)
     {
         renderer = engine::Renderer::Offscreen(1280, 720);
+        renderer->SetBatching(batched);
         system = std::make_unique<engine::RenderSystem>(*renderer);
+        if (cached) system->SetCachedLayer(1, {-0.5f, -0.5f, 64.0f, 64.0f});
         engine::GameObject* eye = scene.CreateGameObject("Camera");
         eye->GetTransform().SetPosition({31.5f, 31.5f, -10});
         auto* camera = eye->AddComponent<engine::Camera>();
@@ -41,6 +49,13 @@ struct BusyScene {
                 auto* sprite = tile->AddComponent<engine::SpriteRenderer>();
                 sprite->SetSprite(std::string_view("Sprite/Misc/ground"));
                 sprite->SetColor((x + y * 64) % 2 != 0 ? engine::Rgba{0.53f, 0.7f, 0.4f, 1} : engine::Rgba{0.62f, 0.78f, 0.47f, 1});
+                // And its path arrow, as the map view draws one over every cell.
+                engine::GameObject* arrow = scene.CreateGameObject("Arrow");
+                arrow->GetTransform().SetPositionAndRotation({static_cast<float>(x), static_cast<float>(y), 0}, 45.0f * ((x + y) % 8));
+                auto* pointer = arrow->AddComponent<engine::SpriteRenderer>();
+                pointer->SetSprite(std::string_view("Sprite/Misc/arrow"));
+                pointer->SetSortingOrder(1);
+                pointer->SetColor({1, 1, 1, 0.85f});
             }
         }
         const char* bullets[5] = {"Sprite/Bullet/bullet", "Sprite/Bullet/bart", "Sprite/Bullet/arrow",
@@ -68,12 +83,13 @@ struct BusyScene {
 
 void Frame(benchmark::State& state, bool move)
 {
-    BusyScene busy(static_cast<int>(state.range(0)));
-    // Warm: textures rasterised, lists grown.
+    BusyScene busy(static_cast<int>(state.range(0)), state.range(1) != 0, state.range(2) != 0);
+    // Warm: textures rasterised, lists grown, the ground cached.
     for (int i = 0; i < 2; ++i) {
         busy.system->DrawScene(busy.scene);
         busy.renderer->Present();
     }
+    const int redraws = busy.system->CachedLayerRedraws();
     std::uint64_t allocated = 0;
     float step = 0.01f;
     for (auto _ : state) {
@@ -88,16 +104,26 @@ void Frame(benchmark::State& state, bool move)
         allocated += allocations.Count();
     }
     const double frames = static_cast<double>(state.iterations());
-    state.counters["draw_calls"] = busy.system->DrawCalls();
-    state.counters["sprites"] = busy.system->SpritesDrawn();
+    state.counters["draw_calls_per_frame"] = busy.system->DrawCalls();
+    state.counters["sprites_per_frame"] = busy.system->SpritesDrawn();
     state.counters["allocs_per_frame"] = static_cast<double>(allocated) / frames;
+    state.counters["ground_redraws"] = busy.system->CachedLayerRedraws() - redraws;
 }
 
 void RenderFrame(benchmark::State& state) { Frame(state, false); }
 void RenderFrameMoving(benchmark::State& state) { Frame(state, true); }
 
-// 32 pixels per unit is the farthest zoom (the most ground on screen), 64 the usual one.
-BENCHMARK(RenderFrame)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond);
-BENCHMARK(RenderFrameMoving)->Arg(32)->Unit(benchmark::kMillisecond);
+// 32 pixels per unit is the farthest zoom (the most ground on screen), 64 the usual one. Each
+// baseline runs beside what it is the baseline of, so their ratio comes from one run.
+BENCHMARK(RenderFrame)
+    ->ArgNames({"ppu", "cached", "batched"})
+    ->Args({32, 0, 1})
+    ->Args({32, 1, 1})
+    ->Args({64, 0, 1})
+    ->Args({64, 1, 1})
+    ->Args({32, 0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(RenderFrameMoving)->ArgNames({"ppu", "cached", "batched"})->Args({32, 1, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
