@@ -26,7 +26,7 @@ void Guarded(Component& c, const char* phase, F&& call)
 
 Scene::Scene()
 {
-    m_Behaviours.reserve(1024);
+    for (auto& list : m_Behaviours) list.reserve(1024);
     m_PendingStart.reserve(256);
     m_DestroyQueue.reserve(256);
 }
@@ -37,7 +37,7 @@ Scene::~Scene()
     for (const auto& object : m_Objects) object->m_Destroying = true;
     for (const auto& object : m_Objects)
         if (object->GetTransform().Parent() == nullptr) CallDestroy(*object);
-    m_Behaviours.clear();
+    for (auto& list : m_Behaviours) list.clear();
     m_PendingStart.clear();
     // Children before parents so no transform points at a freed child's parent.
     while (!m_Objects.empty()) m_Objects.pop_back();
@@ -78,7 +78,9 @@ GameObject* Scene::Instantiate(const Template& templ, Transform* parent, Vec3 po
 
 void Scene::Register(Component& component)
 {
-    if (component.IsBehaviour()) m_Behaviours.push_back(&component);
+    if (!component.IsBehaviour()) return;
+    for (std::size_t i = 0; i < PhaseCount; ++i)
+        if (!component.Skips(s_Phases[i])) m_Behaviours[i].push_back(&component);
 }
 
 GameObject* Scene::Find(std::string_view path) const
@@ -151,7 +153,7 @@ void Scene::FlushDestroyed()
             GameObject& owner = c->GetGameObject();
             if (owner.m_Destroying) continue; // goes with its object
             if (c->m_Awoken) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
-            std::erase(m_Behaviours, c);
+            for (auto& list : m_Behaviours) std::erase(list, c);
             std::erase(m_PendingStart, c);
             std::erase_if(owner.m_Components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
@@ -162,7 +164,7 @@ void Scene::FlushDestroyed()
             root->GetTransform().DetachFromParent();
         }
     }
-    std::erase_if(m_Behaviours, [](Component* c) { return c->GetGameObject().m_Destroying; });
+    for (auto& list : m_Behaviours) std::erase_if(list, [](Component* c) { return c->GetGameObject().m_Destroying; });
     std::erase_if(m_PendingStart, [](Component* c) { return c->GetGameObject().m_Destroying; });
     std::erase_if(m_Objects, [](const std::unique_ptr<GameObject>& o) { return o->m_Destroying; });
     m_HasDestroyed = false;
@@ -179,6 +181,18 @@ void Scene::RunStarts()
     }
     // Leave behind the ones still waiting (disabled before their Start): they rejoin when enabled.
     m_PendingStart.clear();
+}
+
+void Scene::RunPhase(std::size_t phase, const char* name, void (Component::*call)())
+{
+    // Only behaviours whose class does something in the phase are on its list, so a phase
+    // never reads the many that leave it empty (bullets have a fixed step and nothing else).
+    const std::vector<Component*>& list = m_Behaviours[phase];
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c->m_ActiveAndEnabled && c->m_Started && !c->m_Destroying) Guarded(*c, name, [&] { (c->*call)(); });
+    }
 }
 
 void Scene::Frame(float unscaledDelta)
@@ -201,36 +215,15 @@ void Scene::RunFrame(int fixedSteps)
     for (int step = 0; step < fixedSteps; ++step) {
         RunStarts();
         m_Time.SetInFixedStep(true);
-        const std::size_t n = m_Behaviours.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = m_Behaviours[i];
-            if (!c->Skips(Component::PhaseFixedUpdate) && c->m_ActiveAndEnabled && c->m_Started && !c->m_Destroying)
-                Guarded(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
-        }
+        RunPhase(0, "FixedUpdate", &Component::FixedUpdate);
         for (const auto& s : m_Systems) s->FixedStep(*this);
         m_Time.SetInFixedStep(false);
     }
 
     RunStarts();
-    {
-        const std::size_t n = m_Behaviours.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = m_Behaviours[i];
-            if (!c->Skips(Component::PhaseUpdate) && c->m_ActiveAndEnabled && c->m_Started && !c->m_Destroying)
-                Guarded(*c, "Update", [&] { c->Update(); });
-        }
-    }
-
+    RunPhase(1, "Update", &Component::Update);
     m_Routines.Advance();
-
-    {
-        const std::size_t n = m_Behaviours.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = m_Behaviours[i];
-            if (!c->Skips(Component::PhaseLateUpdate) && c->m_ActiveAndEnabled && c->m_Started && !c->m_Destroying)
-                Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
-        }
-    }
+    RunPhase(2, "LateUpdate", &Component::LateUpdate);
     for (const auto& s : m_Systems) s->LateFrame(*this);
     if (m_Drawing)
         for (const auto& s : m_Systems) s->Draw(*this);

@@ -20,6 +20,7 @@
 // that comes round; structural changes never invalidate the iteration in progress.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -114,13 +115,19 @@ private:
 
     void Register(Component& component);
     void RunStarts();
+    void RunPhase(std::size_t phase, const char* name, void (Component::*call)());
     void MarkDestroyed(GameObject& object);
     void CallDestroy(GameObject& object);
 
     Time m_Time;
     RoutineScheduler m_Routines{m_Time};
     std::vector<std::unique_ptr<GameObject>> m_Objects;
-    std::vector<Component*> m_Behaviours; // creation order; pruned when destroyed
+    // The behaviours whose class does something in FixedUpdate, Update and LateUpdate, each
+    // list in creation order; pruned when destroyed.
+    static constexpr std::size_t PhaseCount = 3;
+    static constexpr Component::Phase s_Phases[PhaseCount] = {Component::PhaseFixedUpdate, Component::PhaseUpdate,
+                                                               Component::PhaseLateUpdate};
+    std::array<std::vector<Component*>, PhaseCount> m_Behaviours;
     std::vector<Component*> m_PendingStart;
     std::vector<GameObject*> m_DestroyQueue;
     std::vector<Component*> m_ComponentDestroyQueue;
