@@ -14,6 +14,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/PeakMemory.h"
+
 #include "Core/LevelFile.h"
 #include "Core/MapData.h"
 #include "Play/HeadlessRunner.h"
@@ -46,22 +48,6 @@ std::string LevelText(int width, int height)
     return Core::LevelFile::Write(map);
 }
 
-// Resident memory high-water mark of this process, in MB.
-double PeakMb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0.0;
-}
-
-void ResetPeak()
-{
-    // Writing 5 to clear_refs resets the high-water mark to the current resident size.
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 void LevelCost(benchmark::State& state)
 {
     const int width = static_cast<int>(state.range(0));
@@ -79,9 +65,9 @@ void LevelCost(benchmark::State& state)
     options.Speed = 1.0f;
     double peak = 0.0;
     for (auto _ : state) {
-        ResetPeak();
+        bench::ResetPeak();
         HeadlessRunner::Result result = HeadlessRunner::Run(options);
-        peak = PeakMb();
+        peak = bench::PeakMb();
         if (!result.Run) state.SkipWithError("the level did not run");
     }
     state.counters["cells"] = static_cast<double>(width) * height;

@@ -11,6 +11,7 @@
 #include "Constant/Game.h"
 #include "Constant/Layer.h"
 #include "Core/Enemy.h"
+#include "Core/Building/Building.h"
 #include "Core/Extension.h"
 #include "Core/GameLogic.h"
 #include "Core/Tilemap.h"
@@ -100,6 +101,61 @@ engine::Vec2 OuterFace(const engine::Collider2D& wall, engine::Vec2 normal, engi
     const engine::Vec2 other = onX ? axisY : s.axisX;
     return engine::Vec2::Dot(point - s.center, other) < 0.0f ? other * -1.0f : other;
 }
+
+// Which cells of the running level hold a wall, read from its grid again whenever a building
+// there changed: the tests that keep bullets out of walls ask it instead of the physics.
+struct WallCells {
+    std::uint64_t Revision = 0;
+    const Tilemap* Map = nullptr;
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint8_t> Cells;
+
+    // The grid of the running level, or null without one.
+    static const WallCells* Current()
+    {
+        static WallCells s_Walls;
+        const Tilemap* map = GameLogic::Tilemap();
+        if (map == nullptr || map->Width() <= 0 || map->Height() <= 0) return nullptr;
+        if (s_Walls.Map != map || s_Walls.Revision != map->Revision()) s_Walls.Read(*map);
+        return &s_Walls;
+    }
+
+    void Read(const Tilemap& map)
+    {
+        Map = &map;
+        Revision = map.Revision();
+        Width = map.Width();
+        Height = map.Height();
+        Cells.assign(static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height), 0);
+        for (int i = 0; i < Width * Height; ++i) {
+            const Building* building = map.Tile(i)->Building;
+            if (building != nullptr && building->GetGameObject().Layer() == Constant::Layer::WallId)
+                Cells[static_cast<std::size_t>(i)] = 1;
+        }
+    }
+
+    // Beyond the grid a cell is what the border cell next to it is.
+    bool Wall(int x, int y) const
+    {
+        x = std::clamp(x, 0, Width - 1);
+        y = std::clamp(y, 0, Height - 1);
+        return Cells[static_cast<std::size_t>(x + y * Width)] != 0;
+    }
+
+    // Whether the tile of a wall cell comes within `reach` of the box spanned by a and b.
+    bool WallNear(engine::Vec2 a, engine::Vec2 b, float reach) const
+    {
+        const int x0 = static_cast<int>(std::floor(std::min(a.x, b.x) - reach - 0.5f));
+        const int x1 = static_cast<int>(std::floor(std::max(a.x, b.x) + reach + 0.5f));
+        const int y0 = static_cast<int>(std::floor(std::min(a.y, b.y) - reach - 0.5f));
+        const int y1 = static_cast<int>(std::floor(std::max(a.y, b.y) + reach + 0.5f));
+        for (int y = std::max(y0, 0); y <= std::min(y1, Height - 1); ++y)
+            for (int x = std::max(x0, 0); x <= std::min(x1, Width - 1); ++x)
+                if (Cells[static_cast<std::size_t>(x + y * Width)] != 0) return true;
+        return false;
+    }
+};
 
 TemplateCache& Templates()
 {
@@ -297,17 +353,13 @@ bool Bullet::Buried(engine::Vec2 point) const
     // Deeper than half a tile inside walls of whole tiles: no cell free of walls lies within
     // one cell of the point. Beyond the grid a cell is what the border cell next to it is, so a
     // level open at its edge lets bullets fly off it.
-    const Tilemap* map = GameLogic::Tilemap();
-    if (map == nullptr || map->Width() <= 0 || map->Height() <= 0) return false;
-    engine::Scene& scene = GetGameObject().GetScene();
+    const WallCells* walls = WallCells::Current();
+    if (walls == nullptr) return false;
     const int x0 = static_cast<int>(std::floor(point.x));
     const int y0 = static_cast<int>(std::floor(point.y));
     for (int y = y0; y <= y0 + 1; ++y)
-        for (int x = x0; x <= x0 + 1; ++x) {
-            const engine::Vec2 cell{static_cast<float>(std::clamp(x, 0, map->Width() - 1)),
-                                    static_cast<float>(std::clamp(y, 0, map->Height() - 1))};
-            if (engine::Physics2D::OverlapPoint(scene, cell, Constant::Layer::WallMask) == nullptr) return false;
-        }
+        for (int x = x0; x <= x0 + 1; ++x)
+            if (!walls->Wall(x, y)) return false;
     return true;
 }
 
@@ -320,6 +372,11 @@ float Bullet::TravelBeforeWall(engine::Vec2& facing, float travel)
     // first, as the contact would.
     if (m_Collider == nullptr) return travel;
     const engine::Vec2 at = Position().XY();
+    // Far from every wall tile a long step needs no sweep (a level's walls are its tiles).
+    const engine::Aabb2D box = m_Collider->Bounds();
+    const float reach = std::max(box.maxX - box.minX, box.maxY - box.minY) * 0.5f + 0.1f;
+    if (const WallCells* walls = WallCells::Current(); walls != nullptr && !walls->WallNear(at, at + facing * travel, reach))
+        return travel;
     for (int turn = 0; turn < 4; ++turn) {
         const int count = m_Collider->Cast(facing, travel, s_ContactFilter, s_Hits);
         bool turned = false;

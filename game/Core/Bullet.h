@@ -72,10 +72,11 @@ public:
 
     // The live-bullet budget: no launcher fires and no divide modifier splits while its
     // bullets would lift the count of live bullets above it, so play that keeps multiplying
-    // bullets levels off instead of slowing without bound. Chosen from the combat benchmark:
-    // at this many bullets a frame at speed 3 (two to three fixed steps) stays within about
-    // 8 ms of simulation.
-    static constexpr int LiveBudget = 16000;
+    // bullets levels off instead of slowing without bound. Chosen from the combat benchmark
+    // (CombatScale): a step costs about 0.35 to 0.45 us a bullet, so at this many a frame at
+    // speed 3 (two to three fixed steps) stays within about 8 ms of simulation. A cheaper step
+    // lets it rise.
+    static constexpr int LiveBudget = 8000;
     // Bullets flying now (shown and not yet returned to their pool).
     static int LiveCount();
     // Whether `more` new bullets fit in the budget; a refusal holds fire until one succeeds.

@@ -4,9 +4,12 @@
 
 namespace Core {
 
+std::uint64_t Tilemap::s_Revisions = 0;
+
 Tilemap::Tilemap(std::int32_t height, std::int32_t width)
     : m_Height(std::max(height, 0))
     , m_Width(std::max(width, 0))
+    , m_Revision(++s_Revisions)
 {
     m_Tiles.reserve(static_cast<std::size_t>(m_Height) * static_cast<std::size_t>(m_Width));
     for (std::int32_t y = 0; y < m_Height; ++y)
@@ -46,6 +49,7 @@ void Tilemap::SetBuilding(Core::Tile& tile, Building* building, const BuildingDa
 {
     tile.Building = building;
     tile.BuildingEntry = building != nullptr ? entry : nullptr;
+    m_Revision = ++s_Revisions;
 }
 
 } // namespace Core

@@ -36,6 +36,9 @@ public:
 
     // Stores the building (or none) and its catalogue entry on the tile.
     void SetBuilding(Core::Tile& tile, Building* building, const BuildingData* entry = nullptr);
+    // A number no other grid of the process has had, renewed whenever a building is set, so a
+    // view derived from the buildings knows when to derive it again.
+    std::uint64_t Revision() const { return m_Revision; }
 
     bool IsCoordinateValid(std::int32_t x, std::int32_t y) const { return x >= 0 && y >= 0 && x < m_Width && y < m_Height; }
 
@@ -50,6 +53,8 @@ private:
     std::vector<Core::Tile> m_Tiles;
     std::vector<Core::Tile*> m_SpawnPointTiles;
     std::vector<Core::Tile*> m_DestinationTiles;
+    std::uint64_t m_Revision;
+    static std::uint64_t s_Revisions;
 };
 
 } // namespace Core

@@ -1,0 +1,117 @@
+// Bullets multiplying without end: a 40 x 26 level with 112 launchers and 144 modifiers of every
+// kind (dividers and scatterers among them), played headless for 120 s of game time at speed 3,
+// as `refract --headless --level FILE --seconds 120 --speed 3` does. One iteration is the whole
+// run. Counters: "peak_live_bullets" (at most Bullet::LiveBudget: the budget holds fire there),
+// "peak_mb" (the process's peak resident memory during the run; goal at most 256) and
+// "game_seconds"; the time is the run's wall time (goal under 30 s).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/PeakMemory.h"
+
+#include "Core/Bullet.h"
+#include "Core/LevelFile.h"
+#include "Core/MapData.h"
+#include "Play/HeadlessRunner.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/time/Time.h"
+
+namespace {
+
+constexpr int Width = 40;
+constexpr int Height = 26;
+constexpr int RoadRow = 13;
+
+// Border walls; the road along the middle row from the spawn point to the heart; on every third
+// cell off it a building, seven launchers (ids 3 to 10 in turn) for every nine modifiers that
+// split, regrow and prolong bullets (dividers, scatterers, scale, bounce, orbit, speed).
+std::string LevelText()
+{
+    Core::MapData map;
+    map.Width = Width;
+    map.Height = Height;
+    map.Name = "Flood";
+    map.InitialMana = 0;
+    for (int x = 0; x < Width; ++x) {
+        Core::TileData road;
+        road.X = x;
+        road.Y = RoadRow;
+        road.ContentType = x == 0 ? Core::TileContentType::SpawnPoint
+                           : x == Width - 1 ? Core::TileContentType::Destination
+                                            : Core::TileContentType::Road;
+        if (x == Width - 1) road.BuildingId = 1;
+        map.Tiles.push_back(road);
+    }
+    for (int x = 1; x < Width - 1; ++x)
+        for (int y : {0, Height - 1}) {
+            Core::TileData wall;
+            wall.X = x;
+            wall.Y = y;
+            wall.BuildingId = 2;
+            map.Tiles.push_back(wall);
+        }
+    for (int y = 0; y < Height; ++y)
+        for (int x : {0, Width - 1}) {
+            if (y == RoadRow) continue;
+            Core::TileData wall;
+            wall.X = x;
+            wall.Y = y;
+            wall.BuildingId = 2;
+            map.Tiles.push_back(wall);
+        }
+    constexpr int Modifiers[] = {19, 15, 20, 13, 19, 17, 15, 20, 11};
+    int placed = 0, launchers = 0, modifiers = 0;
+    for (int y = 1; y < Height - 1 && placed < 256; ++y)
+        for (int x = 1; x < Width - 1 && placed < 256; ++x) {
+            if (y == RoadRow) continue;
+            Core::TileData tile;
+            tile.X = x;
+            tile.Y = y;
+            tile.BuildingId = placed % 16 < 7 ? 3 + launchers++ % 8 : Modifiers[modifiers++ % 9];
+            tile.BuildingDirection = static_cast<Core::Direction>(1 + placed % 8);
+            map.Tiles.push_back(tile);
+            ++placed;
+        }
+    return Core::LevelFile::Write(map);
+}
+
+void BulletFlood(benchmark::State& state)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("refract-flood-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    engine::Files::SetPersistentDataPath(dir);
+    const std::filesystem::path file = dir / "Flood.json";
+    std::ofstream(file) << LevelText();
+    engine::Log::SetEcho(false);
+
+    HeadlessRunner::Options options;
+    options.LevelPath = file.string();
+    options.Seconds = 120.0;
+    options.Speed = 3.0f;
+    double peak = 0.0;
+    HeadlessRunner::Report report;
+    for (auto _ : state) {
+        bench::ResetPeak();
+        HeadlessRunner::Result result = HeadlessRunner::Run(options);
+        peak = bench::PeakMb();
+        if (!result.Run) {
+            state.SkipWithError("the level did not run");
+            break;
+        }
+        report = *result.Run;
+    }
+    state.counters["peak_live_bullets"] = report.PeakBullets;
+    state.counters["live_bullet_budget"] = Core::Bullet::LiveBudget;
+    state.counters["peak_mb"] = peak;
+    state.counters["game_seconds"] = static_cast<double>(report.Steps) * engine::Time::FixedDeltaTime;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BulletFlood)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
