@@ -37,7 +37,7 @@ public:
 
     void Reflect(engine::FieldVisitor& v) override { v.Field("m_Scale", m_Scale); }
 
-    // "Bullets 812 / 16000", with " - holding fire" while the live-bullet budget holds it.
+    // "Bullets 812 / 8000", with " - holding fire" while the live-bullet budget holds it.
     static std::string BulletLine();
 
     void OnEnable() override;
