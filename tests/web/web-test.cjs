@@ -4,8 +4,8 @@
 // game's sound runs; a scripted
 // session starts level 0, builds a launcher and sees the mana drop. Once: a volume set in the
 // pause menu is still set after a reload (the saved settings live in IndexedDB); the page's safe
-// area keeps the menu clear of a notch; in a desktop browser F1 shows the debug panel and the
-// mouse works. No page may
+// area keeps the menu clear of a notch; two fingers spread on a level's map zoom in; in a
+// desktop browser F1 shows the debug panel and the mouse works. No page may
 // log an error. Prints one line per check and a closing "N passed, N failed".
 //   node web-test.cjs URL MODULES_DIR OUT_DIR
 'use strict';
@@ -218,6 +218,46 @@ async function checkDesktopBrowser(browser, errors) {
   }
 }
 
+// Two fingers spread apart on the map zoom in: the map then covers more of the screen, so less
+// of the dark background around it shows (moving enemies change that little). The background's
+// colour is taken from the margin between the HUD and the map, above the map's top wall.
+function backgroundShare(img, colour) {
+  let count = 0;
+  for (let i = 0; i < img.rgb.length; i += 3)
+    if (Math.abs(img.rgb[i] - colour[0]) <= 2 && Math.abs(img.rgb[i + 1] - colour[1]) <= 2 &&
+        Math.abs(img.rgb[i + 2] - colour[2]) <= 2) ++count;
+  return count / (img.rgb.length / 3);
+}
+
+async function checkPinch(browser, errors) {
+  const size = { name: 'phone', width: 412, height: 915 };
+  const { context, page } = await newPage(browser, size, errors);
+  try {
+    await open(page, '?script=pinch-in-level.txt');
+    await page.waitForTimeout(4000); // the level is in and its loading form gone
+    const first = decode(await page.screenshot({ path: path.join(outDir, 'unpinched-phone.png') }));
+    const at = (Math.floor(first.height / 8) * first.width + Math.floor(first.width / 2)) * 3;
+    const colour = [first.rgb[at], first.rgb[at + 1], first.rgb[at + 2]];
+    const before = backgroundShare(first, colour);
+    const cdp = await context.newCDPSession(page);
+    const cx = size.width / 2, cy = size.height / 2;
+    const fingers = spread => [{ x: cx - spread, y: cy, id: 0 }, { x: cx + spread, y: cy, id: 1 }];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(30) });
+    for (let step = 1; step <= 12; ++step) {
+      await page.waitForTimeout(30);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(30 + step * 12) });
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await page.waitForTimeout(800);
+    const after = backgroundShare(decode(await page.screenshot({ path: path.join(outDir, 'pinched-phone.png') })), colour);
+    report(before > 0.1 && after < before * 0.7, 'phone: two fingers spread on the map zoom in',
+           'background ' + Math.round(100 * before) + '% of the screen before, ' + Math.round(100 * after) + '% after');
+    report(await ended(page, 30) === 0, 'phone: the pinched session plays out');
+  } finally {
+    await context.close();
+  }
+}
+
 async function checkSettingsKept(browser, errors) {
   const { context, page } = await newPage(browser, { name: 'phone', width: 412, height: 915 }, errors);
   try {
@@ -245,6 +285,7 @@ async function checkSettingsKept(browser, errors) {
       try { await checkSize(browser, size, errors); } catch (e) { report(false, size.name + ': ' + e.message); }
     }
     try { await checkSafeArea(browser, errors, sizes[0].startY || 0); } catch (e) { report(false, 'safe area: ' + e.message); }
+    try { await checkPinch(browser, errors); } catch (e) { report(false, 'pinch: ' + e.message); }
     try { await checkSettingsKept(browser, errors); } catch (e) { report(false, 'settings: ' + e.message); }
   } finally {
     await browser.close();
