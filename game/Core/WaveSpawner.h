@@ -50,6 +50,10 @@ public:
     float RunTime() const { return m_RunTime; }
     float NextSpawnTime() const { return m_NextSpawnTime; }
     std::int32_t Counter() const { return m_Counter; }
+    // A wave has started and waits for its first enemy: the pause between two waves.
+    bool Waiting() const { return Spawning && m_Counter == 0 && m_RunTime <= m_NextSpawnTime; }
+    // Game seconds until that first enemy.
+    float SecondsToRelease() const { return m_NextSpawnTime - m_RunTime; }
 
 private:
     void CreateUnit();

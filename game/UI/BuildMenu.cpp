@@ -5,6 +5,8 @@
 #include <string>
 
 #include "Constant/Game.h"
+#include "engine/ui/Text.h"
+#include "Manager/Localization/Localization.h"
 #include "Core/Extension.h"
 #include "Core/GameLogic.h"
 #include "UI/Component/CommonButton.h"
@@ -52,6 +54,7 @@ void BuildMenu::Start()
         SelectionItem* item = CreateSelectionItem();
         if (item == nullptr) return;
         item->OnClick.Subscribe(engine::Delegate<void(SelectionItem*)>::Bind<&BuildMenu::OnClickSelection>(this));
+        item->OnDescribe.Subscribe(engine::Delegate<void(SelectionItem*)>::Bind<&BuildMenu::ShowTip>(this));
         item->ShowBuilding(data, std::to_string(data.Cost));
         // A name per building, so a script can press an entry by its object path.
         item->GetGameObject().SetName("Selection" + std::to_string(data.Id));
@@ -99,6 +102,43 @@ std::vector<SelectionItem*> BuildMenu::Selections() const
     for (const auto& handle : m_Selections)
         if (SelectionItem* item = handle.Get()) out.push_back(item);
     return out;
+}
+
+namespace {
+engine::Text* TipLabel(const engine::GameObject& menu, engine::GameObject** panel)
+{
+    const engine::Transform* tip = menu.GetTransform().Find("Tip");
+    if (tip == nullptr) return nullptr;
+    *panel = &tip->GetGameObject();
+    return tip->GetGameObject().GetComponentInChildren<engine::Text>(true);
+}
+} // namespace
+
+void BuildMenu::ShowTip(SelectionItem* item)
+{
+    engine::GameObject* panel = nullptr;
+    engine::Text* label = TipLabel(GetGameObject(), &panel);
+    if (label == nullptr) return;
+    const Core::BuildingData* data = item != nullptr ? Constant::Game::BuildingDataDic.Find(item->BuildingId) : nullptr;
+    if (data == nullptr) {
+        panel->SetActive(false);
+        label->SetText("");
+        return;
+    }
+    // The texts live in the language tables ("Building<id>.Name", "Building<id>.Description"):
+    // the catalogue's own text is what run journals check, so it stays as it is.
+    const std::string key = "Building" + std::to_string(data->Id);
+    const std::string& name = Localization::Has(key + ".Name") ? Localization::Get(key + ".Name") : data->Name;
+    const std::string description = Localization::Has(key + ".Description") ? Localization::Get(key + ".Description") : "";
+    label->SetText(description.empty() ? "<b>" + name + "</b>" : "<b>" + name + "</b>  " + description);
+    panel->SetActive(true);
+}
+
+std::string BuildMenu::TipText() const
+{
+    engine::GameObject* panel = nullptr;
+    const engine::Text* label = TipLabel(GetGameObject(), &panel);
+    return label != nullptr && panel->ActiveSelf() ? label->GetText() : std::string();
 }
 
 void BuildMenu::ResetState()

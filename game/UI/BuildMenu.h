@@ -14,12 +14,16 @@
 // Entries the player cannot afford with the mana of the moment are dimmed, checked every frame,
 // so an entry lights up the frame the mana allows it.
 //
+// Hovering an entry with the mouse, or holding a finger on it, shows its name and what it does
+// in the "Tip" panel above the menu, in the player's language.
+//
 // Layout: the entries go into Content (a grid); the menu's own rectangle is the panel, and its
 // height follows the number of rows the grid needs at the current width, so the palette fits a
 // phone held either way and a desktop window alike.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Core/Direction.h"
@@ -54,6 +58,10 @@ public:
     std::int32_t BuildingId() const;
 
     void ResetState();
+    // The tip for the entry (its name and description), or no tip for null.
+    void ShowTip(SelectionItem* item);
+    // The text the tip shows now; empty while it is hidden.
+    std::string TipText() const;
     void OnDirectionClick();
     void OnClickSelection(SelectionItem* item);
     void OnDestroyValueChanged(bool value);

@@ -18,6 +18,7 @@
 #include "Core/TileExtension.h"
 #include "GameEntry.h"
 #include "Play/GameScene.h"
+#include "Play/HeadlessRunner.h"
 #include "Manager/CameraController.h"
 #include "Manager/GameManager.h"
 #include "Manager/ObjectPool/ObjectPoolManager.h"
@@ -178,5 +179,17 @@ protected:
 private:
     std::shared_ptr<engine::Template> m_UIRoot;
 };
+
+// A headless run of the level with the script text, written into the folder first.
+inline HeadlessRunner::Result RunScript(const std::filesystem::path& folder, const std::string& level, const std::string& script)
+{
+    const std::filesystem::path file = folder / "script.txt";
+    std::ofstream(file) << script;
+    HeadlessRunner::Options options;
+    options.LevelPath = level;
+    options.Seconds = 0;
+    options.ScriptPath = file.string();
+    return HeadlessRunner::Run(options);
+}
 
 } // namespace forms

@@ -204,23 +204,17 @@ TEST_F(LanguageForms, ThePauseMenuSwitchesTheLanguageAtOnceAndStoresIt)
 TEST_F(LanguageTest, AScriptReadsTheLanguageTheRunAsksFor)
 {
     ScratchDataDir data{"refract_language_script"};
-    const std::filesystem::path& dir = data.Path();
     struct Case {
         Language language;
         const char* wave;
         const char* remove;
     };
     for (const Case& c : {Case{Language::English, "Wave 1", "Remove"}, Case{Language::Chinese, "第 1 波", "拆除"}}) {
-        const std::filesystem::path script = dir / "language.txt";
-        std::ofstream(script) << "waitfor 3 form LoadingForm closed\n"
-                              << "waitfor 1 text InGameForm/SafeArea/Stats/TxtP_Wave " << c.wave << "\n"
-                              << "expect text InGameForm/SafeArea/BuildMenu/Tools/DestroyToggle " << c.remove << "\n";
         Localization::SetRunOverride(c.language);
-        HeadlessRunner::Options options;
-        options.LevelPath = "Config/Map/Map_1";
-        options.Seconds = 0;
-        options.ScriptPath = script.string();
-        const HeadlessRunner::Result result = HeadlessRunner::Run(options);
+        const HeadlessRunner::Result result = RunScript(data.Path(), "Config/Map/Map_1",
+            std::string("waitfor 3 form LoadingForm closed\n") +
+            "waitfor 1 text InGameForm/SafeArea/Stats/TxtP_Wave " + c.wave + "\n" +
+            "expect text InGameForm/SafeArea/BuildMenu/Tools/DestroyToggle " + c.remove + "\n");
         ASSERT_TRUE(result.Run.has_value());
         EXPECT_EQ(result.Run->ExpectFailures, 0) << (result.Errors.empty() ? "" : result.Errors.front());
     }

@@ -122,6 +122,12 @@ void Localization::Toggle(SettingManager* setting)
     }
 }
 
+bool Localization::Has(std::string_view key)
+{
+    const Table& table = TableOf(Current());
+    return table.find(key) != table.end();
+}
+
 const std::string& Localization::Get(std::string_view key)
 {
     const Language language = Current();

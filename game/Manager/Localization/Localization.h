@@ -47,6 +47,8 @@ public:
     // Switches to the other language, stores it in the settings and saves them.
     static void Toggle(SettingManager* setting);
 
+    // Whether the current language's table has `key`.
+    static bool Has(std::string_view key);
     // The current language's text for `key`.
     static const std::string& Get(std::string_view key);
     // That text with "{0}", "{1}", ... replaced by the values in order.

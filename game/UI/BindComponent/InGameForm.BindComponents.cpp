@@ -21,4 +21,5 @@ void InGameForm::GetBindComponents(engine::GameObject& go)
     m_TxtP_Hp = autoBindTool->GetBindComponent<engine::Text>(6);
     m_TxtP_Mana = autoBindTool->GetBindComponent<engine::Text>(7);
     m_TxtP_Wave = autoBindTool->GetBindComponent<engine::Text>(8);
+    m_TxtP_NextWave = autoBindTool->GetBindComponent<engine::Text>(9);
 }

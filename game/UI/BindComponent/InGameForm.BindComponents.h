@@ -19,4 +19,5 @@ private: \
     engine::Handle<engine::Text> m_TxtP_Hp; \
     engine::Handle<engine::Text> m_TxtP_Mana; \
     engine::Handle<engine::Text> m_TxtP_Wave; \
+    engine::Handle<engine::Text> m_TxtP_NextWave; \
     void GetBindComponents(engine::GameObject& go);

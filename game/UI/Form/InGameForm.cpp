@@ -3,6 +3,7 @@
 #include "engine/input/InputSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "Constant/Game.h"
@@ -10,12 +11,14 @@
 #include "Core/PlayerActions.h"
 #include "Core/TileExtension.h"
 #include "GameEntry.h"
+#include "Core/WaveSpawner.h"
 #include "Manager/CameraController.h"
 #include "Manager/Localization/Localization.h"
 #include "UI/ActionFeedback.h"
 #include "UI/BuildMenu.h"
 #include "UI/Form/FormText.h"
 #include "UI/PlacementPreview.h"
+#include "UI/RefusalNotice.h"
 #include "UI/TouchInput.h"
 #include "UI/UIManager.h"
 #include "engine/resources/ResourceStore.h"
@@ -42,6 +45,7 @@ void InGameForm::OnInit(void* userData)
     // building about to be placed under the pointer.
     GetGameObject().AddComponent<ActionFeedback>()->SetMarker(m_Trans_Select.Get());
     GetGameObject().AddComponent<PlacementPreview>();
+    GetGameObject().AddComponent<RefusalNotice>();
 
     if (TouchInput* touch = m_TouchInput.Get()) {
         touch->OnPinch.Subscribe(engine::Delegate<void(float)>::Bind<&InGameForm::ZoomCamera>(this));
@@ -88,6 +92,7 @@ void InGameForm::Update()
         const Core::WaveSpawner* spawner = GameLogic::WaveSpawner();
         FormText::SetFormatted(*wave, Localization::Get("Wave"), spawner != nullptr ? spawner->Wave : 0);
     }
+    UpdateNextWave();
     ZoomByWheel();
     // The camera frames the map in the part of the screen the HUD leaves free.
     if (!IsClosing())
@@ -120,6 +125,19 @@ CameraController::ScreenInsets InGameForm::HudInsets() const
         if (rows(path, top, bottom)) insets.Top = std::max(insets.Top, bottom);
     if (rows("SafeArea/BuildMenu", top, bottom)) insets.Bottom = std::max(0.0f, height - top);
     return insets;
+}
+
+void InGameForm::UpdateNextWave()
+{
+    engine::Text* label = m_TxtP_NextWave.Get();
+    if (label == nullptr) return;
+    const Core::WaveSpawner* spawner = GameLogic::WaveSpawner();
+    if (spawner == nullptr || !spawner->Waiting()) {
+        label->SetText("");
+        return;
+    }
+    const int seconds = static_cast<int>(std::ceil(spawner->SecondsToRelease()));
+    label->SetText(Localization::Format("NextWave", {std::to_string(seconds), std::to_string(spawner->Amount())}));
 }
 
 void InGameForm::ZoomByWheel()

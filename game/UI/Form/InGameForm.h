@@ -62,6 +62,8 @@ public:
     CameraController::ScreenInsets HudInsets() const;
 
 private:
+    // Between two waves, the seconds to the next and how many enemies it brings.
+    void UpdateNextWave();
     // Handler of the speed toggle `index` (0..2) with speed index + 1.
     void OnSpeedValueChanged(int index, bool value);
     CommonToggle* SpeedToggle(int index) const;

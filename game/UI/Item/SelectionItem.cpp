@@ -1,5 +1,8 @@
 #include "UI/Item/SelectionItem.h"
 
+#include "engine/time/Time.h"
+#include "engine/ui/UISystem.h"
+
 #include <string>
 
 #include "Constant/Game.h"
@@ -47,7 +50,44 @@ void SelectionItem::Awake()
 void SelectionItem::OnPointerClick(engine::PointerEventData& data)
 {
     data.used = true;
+    if (m_LongPressed) {
+        m_LongPressed = false;
+        return;
+    }
     OnClick(this);
+}
+
+void SelectionItem::OnPointerEnter(engine::PointerEventData& data)
+{
+    if (data.pointerId == engine::UISystem::MousePointerId) OnDescribe(this);
+}
+
+void SelectionItem::OnPointerExit(engine::PointerEventData&)
+{
+    m_Pressing = false;
+    OnDescribe(nullptr);
+}
+
+void SelectionItem::OnPointerDown(engine::PointerEventData&)
+{
+    m_Pressing = true;
+    m_LongPressed = false;
+    m_PressedFor = 0.0f;
+}
+
+void SelectionItem::OnPointerUp(engine::PointerEventData&)
+{
+    m_Pressing = false;
+    if (m_LongPressed) OnDescribe(nullptr);
+}
+
+void SelectionItem::Update()
+{
+    if (!m_Pressing || m_LongPressed) return;
+    m_PressedFor += GetTime().UnscaledDeltaTime();
+    if (m_PressedFor < LongPressSeconds) return;
+    m_LongPressed = true;
+    OnDescribe(this);
 }
 
 void SelectionItem::SetBuilding(std::int32_t id, std::string_view mana)

@@ -29,6 +29,10 @@ public:
     engine::Handle<engine::Text> ManaText;
     std::int32_t BuildingId = 0;
     engine::Multicast<void(SelectionItem*)> OnClick;
+    // A mouse over the entry, or a press held LongPressSeconds, asks for its description: the
+    // item, or null once that ends. A click that ends a long press is no click.
+    engine::Multicast<void(SelectionItem*)> OnDescribe;
+    static constexpr float LongPressSeconds = 0.5f;
 
     // A clone of the selection prefab under content; none, with the fault logged, when the
     // prefab is missing or has no SelectionItem on its root.
@@ -37,6 +41,11 @@ public:
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnPointerClick(engine::PointerEventData& data) override;
+    void OnPointerEnter(engine::PointerEventData& data) override;
+    void OnPointerExit(engine::PointerEventData& data) override;
+    void OnPointerDown(engine::PointerEventData& data) override;
+    void OnPointerUp(engine::PointerEventData& data) override;
+    void Update() override;
 
     void SetBuilding(std::int32_t id, std::string_view mana);
     // The building's id, its icon and its frame (hidden when it has none); a sprite that does
@@ -57,4 +66,7 @@ private:
     engine::Handle<engine::RectTransform> m_IconTrans;
     engine::Handle<engine::RectTransform> m_FrameTrans;
     bool m_Dimmed = false;
+    bool m_Pressing = false;
+    bool m_LongPressed = false;
+    float m_PressedFor = 0.0f;
 };
