@@ -9,6 +9,7 @@
 #include "Core/Building/LauncherData.h"
 #include "Core/Extension.h"
 #include "Core/GameLogic.h"
+#include "Core/PlayerActions.h"
 #include "Core/TileExtension.h"
 #include "GameEntry.h"
 #include "Manager/CameraController.h"
@@ -155,7 +156,9 @@ void PlacementPreview::Update()
     Core::Tilemap* tilemap = GameEntry::Tilemap();
     engine::Vec2 screen;
     const Core::Tile* tile = nullptr;
-    if (data != nullptr && camera != nullptr && tilemap != nullptr && (form == nullptr || !form->IsClosing()) && PointerOverMap(screen))
+    // A replay takes no taps of the player's, so it shows nothing to build either.
+    const bool canTap = !PlayerActions::Replaying() && (form == nullptr || !form->IsClosing());
+    if (data != nullptr && camera != nullptr && tilemap != nullptr && canTap && PointerOverMap(screen))
         tile = TileExtension::GetTileByWorldPos(*tilemap, camera->ScreenToWorldPoint({screen.x, screen.y, 0.0f}));
     if (tile == nullptr) {
         Hide();

@@ -9,8 +9,8 @@
 // The preview only shows; taps build as before. It is a world object of its own ("Placement
 // Preview", at the top of the scene), made when the behaviour starts and destroyed with it; it
 // is hidden whenever there is nothing to show: no entry selected, the pointer over the HUD or
-// beside the grid, no pointer at all (a phone between touches), more than one finger, the form
-// closing or disabled.
+// beside the grid, no pointer at all (a phone between touches), more than one finger, a replay
+// playing, the form closing or disabled.
 //
 // Its parts are named children of Root(): "Tile", "Body", "Frame", "Reach0".. (one per bullet
 // of the volley) and "Area0".. (one per trigger area), each with a SpriteRenderer.
@@ -39,11 +39,11 @@ class PlacementPreview : public engine::Behaviour {
 public:
     static constexpr engine::Rgba BuildableColor{0.35f, 1.0f, 0.45f, 1.0f};
     static constexpr engine::Rgba BlockedColor{1.0f, 0.3f, 0.3f, 1.0f};
-    static constexpr float TileAlpha = 0.35f;
+    static constexpr float TileAlpha = 0.5f;
     static constexpr float GhostAlpha = 0.6f;
-    static constexpr float LineAlpha = 0.8f;
+    static constexpr float LineAlpha = 0.9f;
     // World units.
-    static constexpr float LineWidth = 0.05f;
+    static constexpr float LineWidth = 0.08f;
     // Above the buildings, below the enemies and bullets.
     static constexpr int TileOrder = 7;
     static constexpr int BodyOrder = 8;

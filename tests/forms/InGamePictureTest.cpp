@@ -154,6 +154,45 @@ TEST_F(InGamePicture, SpeedTogglesTurnedOffLookNeverPressed)
     EXPECT_EQ(Difference(*before, *after, rects[0]), 0) << "1x, on again";
 }
 
+TEST_F(InGamePicture, ThePreviewDrawsTheLaunchersReachGreenOnFreeGroundAndRedOnTheRoad)
+{
+    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Offscreen(1280, 720);
+    ASSERT_NE(renderer, nullptr);
+    Build({1280, 720}, renderer.get());
+    EnterLevel();
+    Frames(30);
+    auto* form = Find<InGameForm>(UIFormId::InGameForm);
+    ASSERT_NE(form, nullptr);
+    GameLogic::AddMana(1000);
+    for (SelectionItem* item : form->GetBuildMenu()->Selections())
+        if (item->BuildingId == 3) Press(*item);
+    const Core::Tilemap& map = *GameEntry::Tilemap();
+    struct Row {
+        Core::TileContentType content;
+        bool green;
+        const char* file;
+    };
+    for (Row row : {Row{Core::TileContentType::Empty, true, "forms_ingame_preview_free.png"},
+                    Row{Core::TileContentType::Road, false, "forms_ingame_preview_road.png"}}) {
+        // A tile of that kind in the middle rows, with room on its left for the reach (facing Left).
+        const Core::Tile* tile = nullptr;
+        for (std::int32_t x = map.Width() - 1; x >= 4 && tile == nullptr; --x)
+            for (std::int32_t y = 3; y < map.Height() - 3 && tile == nullptr; ++y)
+                if (map.Tile(x, y)->ConentType() == row.content && GameLogic::BuildingAt(*map.Tile(x, y)) == nullptr) tile = map.Tile(x, y);
+        ASSERT_NE(tile, nullptr) << row.file;
+        fingers->MouseMove(ScreenOfTile(tile->X(), tile->Y()));
+        Frames(1);
+        engine::SurfacePtr pic = renderer->ReadPixels();
+        ASSERT_NE(pic, nullptr);
+        engine::Surface::SavePng(*pic, row.file);
+        // On the reach line, two and a half tiles to the left.
+        const engine::Vec2 on = ScreenOfWorld({static_cast<float>(tile->X()) - 2.5f, static_cast<float>(tile->Y()), 0});
+        const engine::Pixel p = engine::Surface::At(*pic, static_cast<int>(on.x), static_cast<int>(on.y));
+        if (row.green) EXPECT_GT(p.g - p.r, 60) << row.file << " " << int(p.r) << "," << int(p.g) << "," << int(p.b);
+        else EXPECT_GT(p.r - p.g, 60) << row.file << " " << int(p.r) << "," << int(p.g) << "," << int(p.b);
+    }
+}
+
 namespace {
 
 struct FramingCase {
