@@ -66,6 +66,8 @@ void RenderSystem::SetCachedLayer(int maxOrder, Rect area)
     m_Layer.area = area;
 }
 
+void RenderSystem::InvalidateCachedLayer() { m_Layer.signature = 0; }
+
 void RenderSystem::ClearCachedLayer()
 {
     const int redraws = m_Layer.redraws;
@@ -123,9 +125,12 @@ bool RenderSystem::DrawLayer(Scene& scene, const Camera& camera, const View& vie
         }
     }
     if (signature != m_Layer.signature) {
+        if (!r.SetTarget(m_Layer.texture.get())) {
+            ClearCachedLayer(); // the layer is drawn sprite by sprite from now on
+            return false;
+        }
         m_Layer.signature = signature;
         ++m_Layer.redraws;
-        if (!r.SetTarget(m_Layer.texture.get())) return false;
         r.Clear(camera.BackgroundColor);
         const Rect& a = m_Layer.area;
         const View layerView{{a.x + a.width * 0.5f, a.y + a.height * 0.5f, 0.0f}, view.ppu, static_cast<float>(w),

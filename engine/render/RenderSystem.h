@@ -53,6 +53,8 @@ public:
     // layer; the layer stops when cleared.
     void SetCachedLayer(int maxOrder, Rect area);
     void ClearCachedLayer();
+    // Draws the layer anew at the next frame (the renderer lost its target textures' pixels).
+    void InvalidateCachedLayer();
     bool HasCachedLayer() const { return m_Layer.on; }
     // How often the cached layer has been drawn into its texture.
     int CachedLayerRedraws() const { return m_Layer.redraws; }

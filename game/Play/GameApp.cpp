@@ -318,6 +318,9 @@ public:
                 world.journal->Save();
                 world.journal->OfferRecord();
             }
+            // A renderer that lost its target textures' pixels has the cached ground drawn anew.
+            if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET)
+                if (auto* render = world.scene.GetSystem<engine::RenderSystem>()) render->InvalidateCachedLayer();
             if (m_Window->HandleEvent(event)) continue;
             // The panel sees every event; it takes none from the game.
             if (world.gui) world.gui->HandleEvent(event);
