@@ -3,7 +3,7 @@
 JOBS ?= $(shell scripts/jobs)
 PRESET ?= release
 
-.PHONY: deps build run test asan bench fuzz package format tidy web web-test clean
+.PHONY: deps build run test asan bench fuzz fuzz-run package format tidy web web-test clean
 
 deps:
 	@scripts/install-deps
