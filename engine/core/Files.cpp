@@ -128,13 +128,6 @@ std::optional<std::string> Files::ReadText(const std::filesystem::path& path)
     return std::move(read.Bytes);
 }
 
-std::optional<std::vector<std::uint8_t>> Files::ReadBytes(const std::filesystem::path& path)
-{
-    ReadResult read = ReadFile(path, MaxAnyBytes);
-    if (!read.Ok()) return std::nullopt;
-    return std::vector<std::uint8_t>(read.Bytes.begin(), read.Bytes.end());
-}
-
 std::optional<std::string> Files::WriteAtomic(const std::filesystem::path& path, std::string_view bytes)
 {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");

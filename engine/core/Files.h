@@ -50,7 +50,6 @@ public:
 
     // ReadFile with the general cap, for callers that only need to know whether it worked.
     static std::optional<std::string> ReadText(const std::filesystem::path& path);
-    static std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& path);
 
     // Replaces the target so that a crash at any moment leaves either the old or the new
     // content: the bytes go to a fresh temporary in the target's folder (created exclusively,

@@ -52,10 +52,13 @@ SpritePtr SpriteCache::TryLoad(const ResourceStore& store, std::string_view path
     const std::string key = file->string();
     auto& entries = Entries();
     if (auto it = entries.find(key); it != entries.end()) return it->second;
-    auto bytes = Files::ReadBytes(*file);
-    if (!bytes) return nullptr;
+    Files::ReadResult read = Files::ReadFile(*file, Files::MaxSpriteBytes);
+    if (!read.Ok()) {
+        Log::Error(read.Error);
+        return nullptr;
+    }
     const Sprite::Kind kind = file->extension() == ".svg" ? Sprite::Kind::Svg : Sprite::Kind::Png;
-    SpritePtr sprite = Sprite::FromBytes(std::string(path), kind, std::move(*bytes));
+    SpritePtr sprite = Sprite::FromBytes(std::string(path), kind, std::vector<std::uint8_t>(read.Bytes.begin(), read.Bytes.end()));
     if (sprite) entries.emplace(key, sprite);
     return sprite;
 }
