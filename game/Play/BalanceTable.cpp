@@ -75,13 +75,14 @@ bool Better(const BalanceTable::Row& a, const BalanceTable::Row& b)
 
 void BalanceTable::Rank()
 {
-    for (Row& row : m_Rows) row.Best = false;
+    // One best row per level: the first of those that nothing beats.
+    std::map<std::string, Row*> best;
     for (Row& row : m_Rows) {
-        Row* best = &row;
-        for (Row& other : m_Rows)
-            if (other.Level == row.Level && Better(other, *best)) best = &other;
-        best->Best = true;
+        row.Best = false;
+        Row*& b = best[row.Level];
+        if (b == nullptr || Better(row, *b)) b = &row;
     }
+    for (auto& [level, row] : best) row->Best = true;
 }
 
 const BalanceTable::Row* BalanceTable::Best(const std::string& level) const

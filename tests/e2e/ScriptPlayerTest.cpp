@@ -158,7 +158,7 @@ TEST_F(ScriptPlay, TapsBuildWhereThePlayerTouchesAndMissBesideTheGrid)
                                  "tap tile -3 4\n"
                                  "expect mana = " + std::to_string(start) + "\n"
                                  "tap tile 3 4\n"
-                                 "expect mana = " + std::to_string(start - 100) + "\n");
+                                 "expect mana = " + std::to_string(start - 60) + "\n");
     Play(player);
     EXPECT_EQ(player.Applied(), 3);
     EXPECT_EQ(player.ExpectFailures(), 0) << player.Failures().front();

@@ -64,9 +64,9 @@ TEST_F(WholeRun, MenuLevelListLevelLostSummaryMenuAndAnotherLevel)
     EXPECT_EQ(r.ActionsRefused, 0);
     // 17 presses, 4 taps, 2 slides, a drag and a pinch; headless, nobody takes the screenshots.
     EXPECT_EQ(r.ActionsApplied, 25);
-    // The run ends in the second level, one launcher bought from its 400 mana.
+    // The run ends in the second level, one launcher (60) bought from its 400 mana.
     EXPECT_EQ(r.Level, "Config/Map/Map_1");
-    EXPECT_EQ(r.Mana, 300);
+    EXPECT_EQ(r.Mana, 340);
     EXPECT_EQ(r.Hp, 10);
     EXPECT_FALSE(r.GameOver);
     EXPECT_EQ(r.Waves, 1);

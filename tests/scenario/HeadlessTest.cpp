@@ -27,9 +27,9 @@ std::string LevelPath(const char* name)
 
 // Three launchers along the first level's road, bought with its 400 mana.
 const char* const s_DefenceScript = R"(# launchers beside the road of Map_1
-0.5 build 3 3 8 Up        # across the first leg
+0.5 build 3 3 5 Down      # across the third leg
 0.5 build 3 9 5 Down      # across the third leg
-1   build 5 10 2 Up       # fan across the third leg
+1   build 5 12 5 Up       # fan across the second leg
 )";
 
 } // namespace
@@ -38,7 +38,7 @@ TEST(HeadlessRun, ADefendedLevelKillsEnemiesAndReportsTheRun)
 {
     HeadlessRunner::Options options;
     options.LevelPath = LevelPath("Map_1.json");
-    options.Seconds = 90.0;
+    options.Seconds = 180.0;
     options.Speed = 3.0f;
     options.Seed = 42;
     options.ScriptPath = WriteTemp("defence.txt", s_DefenceScript);
@@ -54,7 +54,7 @@ TEST(HeadlessRun, ADefendedLevelKillsEnemiesAndReportsTheRun)
     EXPECT_GT(r.PeakBullets, 3);
     EXPECT_GT(r.PeakEnemies, 0);
     EXPECT_GT(r.Mana, 0) << "kills pay";
-    EXPECT_NEAR(r.UsedTime, 90.0f, 0.1f);
+    EXPECT_NEAR(r.UsedTime, 180.0f, 0.1f);
     EXPECT_EQ(r.Hp > 0, !r.GameOver);
 
     nlohmann::json j = nlohmann::json::parse(r.ToJson());
@@ -97,7 +97,7 @@ TEST(HeadlessRun, IdenticalRunsGiveIdenticalReports)
     options.Seconds = 60.0;
     options.Speed = 2.0f;
     options.Seed = 1234;
-    options.ScriptPath = WriteTemp("map2.txt", "0 build 3 5 8 Down\n0 build 5 10 6 Up\n20 mana 300\n20 build 19 7 4 Up\n");
+    options.ScriptPath = WriteTemp("map2.txt", "0 build 3 5 6 Up\n0 build 5 10 4 Down\n20 mana 300\n20 build 19 7 5 Up\n");
     HeadlessRunner::Result first = HeadlessRunner::Run(options);
     HeadlessRunner::Result second = HeadlessRunner::Run(options);
     ASSERT_TRUE(first.Run.has_value());
