@@ -28,9 +28,10 @@ constexpr int Width = 40;
 constexpr int Height = 26;
 constexpr int RoadRow = 13;
 
-// Border walls; the road along the middle row from the spawn point to the heart; on every third
-// cell off it a building, seven launchers (ids 3 to 10 in turn) for every nine modifiers that
-// split, regrow and prolong bullets (dividers, scatterers, scale, bounce, orbit, speed).
+// Border walls (open where the road meets them); the road along the middle row from the spawn
+// point to the heart; and from the lower left, cell after cell off the road, 256 buildings:
+// seven launchers (ids 3 to 10 in turn) for every nine modifiers that split, regrow and
+// prolong bullets (dividers, scatterers, scale, bounce, orbit, speed).
 std::string LevelText()
 {
     Core::MapData map;
@@ -38,44 +39,30 @@ std::string LevelText()
     map.Height = Height;
     map.Name = "Flood";
     map.InitialMana = 0;
-    for (int x = 0; x < Width; ++x) {
-        Core::TileData road;
-        road.X = x;
-        road.Y = RoadRow;
-        road.ContentType = x == 0 ? Core::TileContentType::SpawnPoint
-                           : x == Width - 1 ? Core::TileContentType::Destination
-                                            : Core::TileContentType::Road;
-        if (x == Width - 1) road.BuildingId = 1;
-        map.Tiles.push_back(road);
-    }
+    auto add = [&](int x, int y, Core::TileContentType content, std::int32_t building, int direction = 0) {
+        Core::TileData tile;
+        tile.X = x;
+        tile.Y = y;
+        tile.ContentType = content;
+        tile.BuildingId = building;
+        tile.BuildingDirection = static_cast<Core::Direction>(direction);
+        map.Tiles.push_back(tile);
+    };
+    using Content = Core::TileContentType;
+    add(0, RoadRow, Content::SpawnPoint, Core::TileData::NoBuilding);
+    for (int x = 1; x < Width - 1; ++x) add(x, RoadRow, Content::Road, Core::TileData::NoBuilding);
+    add(Width - 1, RoadRow, Content::Destination, 1);
     for (int x = 1; x < Width - 1; ++x)
-        for (int y : {0, Height - 1}) {
-            Core::TileData wall;
-            wall.X = x;
-            wall.Y = y;
-            wall.BuildingId = 2;
-            map.Tiles.push_back(wall);
-        }
+        for (int y : {0, Height - 1}) add(x, y, Content::Empty, 2);
     for (int y = 0; y < Height; ++y)
-        for (int x : {0, Width - 1}) {
-            if (y == RoadRow) continue;
-            Core::TileData wall;
-            wall.X = x;
-            wall.Y = y;
-            wall.BuildingId = 2;
-            map.Tiles.push_back(wall);
-        }
+        for (int x : {0, Width - 1})
+            if (y != RoadRow) add(x, y, Content::Empty, 2);
     constexpr int Modifiers[] = {19, 15, 20, 13, 19, 17, 15, 20, 11};
     int placed = 0, launchers = 0, modifiers = 0;
     for (int y = 1; y < Height - 1 && placed < 256; ++y)
         for (int x = 1; x < Width - 1 && placed < 256; ++x) {
             if (y == RoadRow) continue;
-            Core::TileData tile;
-            tile.X = x;
-            tile.Y = y;
-            tile.BuildingId = placed % 16 < 7 ? 3 + launchers++ % 8 : Modifiers[modifiers++ % 9];
-            tile.BuildingDirection = static_cast<Core::Direction>(1 + placed % 8);
-            map.Tiles.push_back(tile);
+            add(x, y, Content::Empty, placed % 16 < 7 ? 3 + launchers++ % 8 : Modifiers[modifiers++ % 9], 1 + placed % 8);
             ++placed;
         }
     return Core::LevelFile::Write(map);
