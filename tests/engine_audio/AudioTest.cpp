@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipStore.h"
@@ -112,14 +115,16 @@ TEST_F(AudioSourceTest, DisablingTheObjectStopsTheChannel)
 TEST(AudioClipStore, FindsExtraRootsRefusesEscapesAndReportsBrokenFiles)
 {
     const auto saved = AudioClipStore::SearchRoots();
-    const auto root = std::filesystem::temp_directory_path() / "refract_audio_store_test";
+    // Named after the process: the same test of another checkout may run beside this one.
+    const std::string folder = "refract_audio_store_test_" + std::to_string(::getpid());
+    const auto root = std::filesystem::temp_directory_path() / folder;
     std::filesystem::create_directories(root / "Sound");
     std::ofstream(root / "Sound" / "broken.wav") << "RIFF not really a wave file";
     AudioClipStore::ClearCache();
     AudioClipStore::AddSearchRoot(root);
 
     EXPECT_TRUE(AudioClipStore::Find("Sound/broken").has_value());
-    EXPECT_FALSE(AudioClipStore::Find("../refract_audio_store_test/Sound/broken").has_value());
+    EXPECT_FALSE(AudioClipStore::Find("../" + folder + "/Sound/broken").has_value());
     EXPECT_EQ(AudioClipStore::Load("Sound/nothing_here"), nullptr);
     {
         LogCapture log;

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "Core/LevelFile.h"
 #include "Core/LevelTool.h"
 #include "engine/core/Files.h"
@@ -187,7 +189,7 @@ class LevelToolTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Dir = std::filesystem::temp_directory_path() / ("refract_map_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())
+        m_Dir = std::filesystem::temp_directory_path() / ("refract_map_" + std::to_string(::getpid())
                                                            + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_Dir);
     }

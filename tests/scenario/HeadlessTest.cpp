@@ -7,18 +7,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Constant/Setting.h"
+#include "Manager/Localization/Localization.h"
+#include "Manager/Setting/SettingManager.h"
 #include "Play/HeadlessRunner.h"
 #include "Play/HeadlessScript.h"
+#include "Play/Journal.h"
+#include "Play/LevelRecords.h"
+#include "Play/RunJournal.h"
 #include "engine/core/Files.h"
+#include "support/ScratchDataDir.h"
 
 namespace {
-
-std::string WriteTemp(const std::string& name, const std::string& text)
-{
-    std::filesystem::path path = std::filesystem::path(testing::TempDir()) / name;
-    std::ofstream(path) << text;
-    return path.string();
-}
 
 std::string LevelPath(const char* name)
 {
@@ -32,9 +32,37 @@ const char* const s_DefenceScript = R"(# launchers beside the road of Map_1
 1   build 5 12 5 Up       # fan across the second leg
 )";
 
+// Two launchers from the start, a divider bought with extra mana at 20 s.
+const char* const s_Map2Script = "0 build 3 5 6 Up\n0 build 5 10 4 Down\n20 mana 300\n20 build 19 7 5 Up\n";
+
+// Every test has a folder of its own, also as the game's data folder: the same test of another
+// checkout may run beside it and write a script of the same name with other lines.
+class HeadlessRun : public ::testing::Test {
+protected:
+    std::string WriteTemp(const std::string& name, const std::string& text) const
+    {
+        const std::filesystem::path path = m_Folder.Path() / name;
+        std::ofstream(path) << text;
+        return path.string();
+    }
+
+    HeadlessRunner::Options Map2Run() const
+    {
+        HeadlessRunner::Options options;
+        options.LevelPath = LevelPath("Map_2.json");
+        options.Seconds = 60.0;
+        options.Speed = 2.0f;
+        options.Seed = 1234;
+        options.ScriptPath = WriteTemp("map2.txt", s_Map2Script);
+        return options;
+    }
+
+    ScratchDataDir m_Folder{"refract_headless"};
+};
+
 } // namespace
 
-TEST(HeadlessRun, ADefendedLevelKillsEnemiesAndReportsTheRun)
+TEST_F(HeadlessRun, ADefendedLevelKillsEnemiesAndReportsTheRun)
 {
     HeadlessRunner::Options options;
     options.LevelPath = LevelPath("Map_1.json");
@@ -63,7 +91,7 @@ TEST(HeadlessRun, ADefendedLevelKillsEnemiesAndReportsTheRun)
     EXPECT_EQ(j["enemiesKilled"], r.EnemiesKilled);
 }
 
-TEST(HeadlessRun, AnUndefendedLevelFallsAndEnemiesReachTheHeart)
+TEST_F(HeadlessRun, AnUndefendedLevelFallsAndEnemiesReachTheHeart)
 {
     HeadlessRunner::Options options;
     options.LevelPath = LevelPath("Map_4.json");
@@ -79,7 +107,7 @@ TEST(HeadlessRun, AnUndefendedLevelFallsAndEnemiesReachTheHeart)
     EXPECT_EQ(result.Run->Mana, level["InitialMana"].get<int>()) << "nothing was spent";
 }
 
-TEST(HeadlessRun, TheDemoPlaysItselfWithoutLevelArgument)
+TEST_F(HeadlessRun, TheDemoPlaysItselfWithoutLevelArgument)
 {
     HeadlessRunner::Options options;
     options.Seconds = 60.0;
@@ -90,14 +118,9 @@ TEST(HeadlessRun, TheDemoPlaysItselfWithoutLevelArgument)
     EXPECT_FALSE(result.Run->GameOver);
 }
 
-TEST(HeadlessRun, IdenticalRunsGiveIdenticalReports)
+TEST_F(HeadlessRun, IdenticalRunsGiveIdenticalReports)
 {
-    HeadlessRunner::Options options;
-    options.LevelPath = LevelPath("Map_2.json");
-    options.Seconds = 60.0;
-    options.Speed = 2.0f;
-    options.Seed = 1234;
-    options.ScriptPath = WriteTemp("map2.txt", "0 build 3 5 6 Up\n0 build 5 10 4 Down\n20 mana 300\n20 build 19 7 5 Up\n");
+    const HeadlessRunner::Options options = Map2Run();
     HeadlessRunner::Result first = HeadlessRunner::Run(options);
     HeadlessRunner::Result second = HeadlessRunner::Run(options);
     ASSERT_TRUE(first.Run.has_value());
@@ -107,7 +130,42 @@ TEST(HeadlessRun, IdenticalRunsGiveIdenticalReports)
     EXPECT_EQ(first.Run->ActionsApplied, 4);
 }
 
-TEST(HeadlessRun, BadInputStopsTheRunWithAMessage)
+// What an earlier run leaves in the process (grown pools, serial numbers, a heap laid out
+// otherwise) and what other runs leave in the data folder (a run to continue, a record,
+// settings) change nothing in a run of the same level, seed and script.
+TEST_F(HeadlessRun, NeitherAnEarlierRunNorTheDataFolderChangesAReport)
+{
+    const HeadlessRunner::Options options = Map2Run();
+    HeadlessRunner::Result clean = HeadlessRunner::Run(options);
+    ASSERT_TRUE(clean.Run.has_value());
+
+    HeadlessRunner::Options other;
+    other.LevelPath = LevelPath("Map_1.json");
+    other.Seconds = 45.0;
+    other.Speed = 3.0f;
+    other.Seed = 99;
+    other.ScriptPath = WriteTemp("defence.txt", s_DefenceScript);
+    other.JournalPath = (engine::Files::PersistentDataPath() / RunJournal::RunFileName).string();
+    HeadlessRunner::Result between = HeadlessRunner::Run(other);
+    ASSERT_TRUE(between.Run.has_value());
+    Journal::ParseResult left = Journal::Load(other.JournalPath);
+    ASSERT_TRUE(left.Value.has_value()) << left.Error;
+    ASSERT_TRUE(LevelRecords::Offer(*left.Value, between.Run->Waves, between.Run->EnemiesKilled, "2020-02-02"));
+    {
+        SettingManager settings;
+        settings.SetSetting(Constant::Setting::SoundVolume, "0");
+        settings.SetSetting(Constant::Setting::MusicVolume, "1");
+        settings.SetSetting(Localization::SettingKey, "en");
+        settings.Save();
+    }
+    ASSERT_TRUE(RunJournal::ResumableRun().has_value()) << "the menu offers to continue the other run";
+
+    HeadlessRunner::Result after = HeadlessRunner::Run(options);
+    ASSERT_TRUE(after.Run.has_value());
+    EXPECT_EQ(clean.Run->ToJson(), after.Run->ToJson());
+}
+
+TEST_F(HeadlessRun, BadInputStopsTheRunWithAMessage)
 {
     struct Row {
         std::string level;
