@@ -92,10 +92,8 @@ public:
     // A value of a given shape: `accepts` tells good text from bad, `problem` says what is wrong.
     static CLI::Validator Shape(std::string shape, std::string problem, std::function<bool(const std::string&)> accepts)
     {
-        return CLI::Validator(
-            [problem = std::move(problem), accepts = std::move(accepts)](std::string& text) -> std::string {
-                return accepts(text) ? std::string() : problem;
-            },
+        return CLI::Validator([problem = std::move(problem), accepts = std::move(accepts)](
+                                  std::string& text) -> std::string { return accepts(text) ? std::string() : problem; },
             shape, shape);
     }
 

@@ -31,10 +31,10 @@
 #include "Core/OvalTrack.h"
 #include "Core/SnakeTrack.h"
 #include "GameEntry.h"
-#include "Play/GameScene.h"
 #include "Manager/ObjectPool/ObjectPoolManager.h"
 #include "Manager/ObjectPool/PrefabPool.h"
 #include "Manager/ObjectPool/SpawnPool.h"
+#include "Play/GameScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/resources/ResourceStore.h"
@@ -74,8 +74,8 @@ std::string LevelText(const std::vector<Cell>& road)
     out << "{\"Height\":" << Height << ",\"Width\":" << Width << ",\"InitialMana\":0,\"Tiles\":[";
     bool first = true;
     auto tile = [&](int x, int y, int content, int building) {
-        out << (first ? "" : ",") << "{\"X\":" << x << ",\"Y\":" << y << ",\"ContentType\":" << content << ",\"BuildingId\":" << building
-            << ",\"BuildingDirection\":3}";
+        out << (first ? "" : ",") << "{\"X\":" << x << ",\"Y\":" << y << ",\"ContentType\":" << content
+            << ",\"BuildingId\":" << building << ",\"BuildingDirection\":3}";
         first = false;
     };
     for (int x = 0; x < Width; ++x) {
@@ -86,7 +86,8 @@ std::string LevelText(const std::vector<Cell>& road)
         tile(0, y, 0, 2);
         tile(Width - 1, y, 0, 2);
     }
-    for (std::size_t i = 0; i < road.size(); ++i) tile(road[i].x, road[i].y, i + 1 == road.size() ? 2 : 3, i + 1 == road.size() ? 1 : -1);
+    for (std::size_t i = 0; i < road.size(); ++i)
+        tile(road[i].x, road[i].y, i + 1 == road.size() ? 2 : 3, i + 1 == road.size() ? 1 : -1);
     int n = 0;
     for (int y = 4; y < Height - 2; y += 4)
         for (int x = 3; x < Width - 3; x += 4) tile(x, y, 0, Modifiers[n++ % std::size(Modifiers)]);
@@ -109,7 +110,8 @@ public:
         m_EnemyTemplate = engine::ResourceStore::Shared().LoadTemplate(Constant::Game::EnemyPrefabPath);
         m_BulletPool = GameEntry::ObjectPool()->GetSpawnPool("Bullet");
         m_EnemyPool = GameEntry::ObjectPool()->GetSpawnPool("Enemy");
-        for (const auto& [id, path] : Constant::Game::BulletDic) m_BulletTemplates.push_back(engine::ResourceStore::Shared().LoadTemplate(path));
+        for (const auto& [id, path] : Constant::Game::BulletDic)
+            m_BulletTemplates.push_back(engine::ResourceStore::Shared().LoadTemplate(path));
         TopUp();
     }
     ~CombatLevel() { GameEntry::OnExitGame(); }
@@ -147,7 +149,8 @@ private:
             data->Scale = {0.5f, 0.5f};
             data->Mana = 1;
             const Cell& at = m_Road[static_cast<std::size_t>(m_Random.RangeInt(0, static_cast<int>(m_Road.size()) / 2))];
-            Core::Enemy::ShowEnemy(m_EnemyTemplate, {static_cast<float>(at.x), static_cast<float>(at.y), 0}, 0.0f, std::move(data));
+            Core::Enemy::ShowEnemy(
+                m_EnemyTemplate, {static_cast<float>(at.x), static_cast<float>(at.y), 0}, 0.0f, std::move(data));
         }
         // Each template keeps its share, so its pool reuses the clones that ended.
         for (std::size_t t = 0; t < m_BulletTemplates.size(); ++t) {
@@ -159,9 +162,13 @@ private:
                 data->ActiveTime = m_Random.Range(5.0f, 15.0f);
                 data->Bounce = 1000;
                 switch (m_Made++ % 10) {
-                case 0: case 1: case 2: data->Track = std::make_unique<Core::CircleTrack>(); break;
-                case 3: case 4: data->Track = std::make_unique<Core::OvalTrack>(); break;
-                case 5: case 6: data->Track = std::make_unique<Core::SnakeTrack>(); break;
+                case 0:
+                case 1:
+                case 2: data->Track = std::make_unique<Core::CircleTrack>(); break;
+                case 3:
+                case 4: data->Track = std::make_unique<Core::OvalTrack>(); break;
+                case 5:
+                case 6: data->Track = std::make_unique<Core::SnakeTrack>(); break;
                 case 7: data->Track = std::make_unique<Core::GoldenSpiral>(); break;
                 case 8: data->Track = std::make_unique<Core::CorrectionTrack>(); break;
                 default: break;
@@ -215,6 +222,14 @@ void CombatScale(benchmark::State& state)
     state.counters["live_enemies"] = level.LiveEnemies();
     state.counters["outside_walls"] = level.OutsideTheWalls();
 }
-BENCHMARK(CombatScale)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(CombatScale)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 } // namespace

@@ -48,8 +48,8 @@ std::unique_ptr<Core::Tilemap> MakeGrid(int width, int height, int destinations)
         }
     }
     for (int d = 0; d < destinations; ++d)
-        map->SetTileContent(static_cast<int>(rng() % static_cast<unsigned>(width)), static_cast<int>(rng() % static_cast<unsigned>(height)),
-            Core::TileContentType::Destination);
+        map->SetTileContent(static_cast<int>(rng() % static_cast<unsigned>(width)),
+            static_cast<int>(rng() % static_cast<unsigned>(height)), Core::TileContentType::Destination);
     return map;
 }
 
@@ -134,4 +134,8 @@ BENCHMARK(BM_PathFindWithSetTilemap)
     ->Args({256, 256, 4})
     ->Args({1024, 1024, 8})
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReferencePathFind)->ArgNames({"w", "h", "dest"})->Args({19, 11, 2})->Args({128, 128, 4})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReferencePathFind)
+    ->ArgNames({"w", "h", "dest"})
+    ->Args({19, 11, 2})
+    ->Args({128, 128, 4})
+    ->Unit(benchmark::kMicrosecond);

@@ -48,10 +48,12 @@ struct BusyScene {
                 tile->GetTransform().SetPosition({static_cast<float>(x), static_cast<float>(y), 0});
                 auto* sprite = tile->AddComponent<engine::SpriteRenderer>();
                 sprite->SetSprite(std::string_view("Sprite/Misc/ground"));
-                sprite->SetColor((x + y * 64) % 2 != 0 ? engine::Rgba{0.53f, 0.7f, 0.4f, 1} : engine::Rgba{0.62f, 0.78f, 0.47f, 1});
+                sprite->SetColor(
+                    (x + y * 64) % 2 != 0 ? engine::Rgba{0.53f, 0.7f, 0.4f, 1} : engine::Rgba{0.62f, 0.78f, 0.47f, 1});
                 // And its path arrow, as the map view draws one over every cell.
                 engine::GameObject* arrow = scene.CreateGameObject("Arrow");
-                arrow->GetTransform().SetPositionAndRotation({static_cast<float>(x), static_cast<float>(y), 0}, 45.0f * ((x + y) % 8));
+                arrow->GetTransform().SetPositionAndRotation(
+                    {static_cast<float>(x), static_cast<float>(y), 0}, 45.0f * ((x + y) % 8));
                 auto* pointer = arrow->AddComponent<engine::SpriteRenderer>();
                 pointer->SetSprite(std::string_view("Sprite/Misc/arrow"));
                 pointer->SetSortingOrder(1);
@@ -59,7 +61,7 @@ struct BusyScene {
             }
         }
         const char* bullets[5] = {"Sprite/Bullet/bullet", "Sprite/Bullet/bart", "Sprite/Bullet/arrow",
-                                  "Sprite/Bullet/bullet_small", "Sprite/Bullet/cross"};
+            "Sprite/Bullet/bullet_small", "Sprite/Bullet/cross"};
         engine::Random random(7);
         for (int i = 0; i < 10000; ++i) {
             engine::GameObject* bullet = scene.CreateGameObject("Bullet");
@@ -124,6 +126,10 @@ BENCHMARK(RenderFrame)
     ->Args({32, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(RenderFrameMoving)->ArgNames({"ppu", "cached", "batched"})->Args({32, 1, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RenderFrameMoving)
+    ->ArgNames({"ppu", "cached", "batched"})
+    ->Args({32, 1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

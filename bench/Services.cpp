@@ -57,12 +57,12 @@ void EventFireAndDispatch(benchmark::State& state)
         for (int i = 0; i < EventsPerFrame; ++i) pool.Fire(&sender, DamageEventArgs::Create(i & 7, {1.0f, 2.0f, 0.0f}));
         pool.Update();
     };
-    frame();  // warm: records, wrappers and the queue reach their frame size
+    frame(); // warm: records, wrappers and the queue reach their frame size
 
     bench::AllocationScope allocations;
     bench::WallClock clock;
     for (auto _ : state) clock.Time(frame);
-    const auto allocated = static_cast<double>(allocations.Count());  // before the counters map allocates
+    const auto allocated = static_cast<double>(allocations.Count()); // before the counters map allocates
     benchmark::DoNotOptimize(first.Total + second.Total);
     state.SetItemsProcessed(state.iterations() * EventsPerFrame);
     state.counters["ns_per_event"] = clock.NanosecondsPer(static_cast<double>(state.iterations() * EventsPerFrame));
@@ -87,7 +87,7 @@ void PrefabPoolSpawnUnspawn(benchmark::State& state)
         for (engine::GameObject* clone : live) manager->Unspawn(clone);
         live.clear();
     };
-    frame();  // warm: the clones exist and are idle
+    frame(); // warm: the clones exist and are idle
 
     bench::AllocationScope allocations;
     bench::WallClock clock;

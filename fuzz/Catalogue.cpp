@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& entry : Constant::Game::BuildingDataDic) {
         if (entry == nullptr) std::abort();
         // Touch what the game reads.
-        if (const Core::LauncherData* launcher = entry->AsLauncherData(); launcher != nullptr && launcher->BulletData.Track != nullptr)
+        if (const Core::LauncherData* launcher = entry->AsLauncherData();
+            launcher != nullptr && launcher->BulletData.Track != nullptr)
             (void)launcher->BulletData.Track->Clone();
     }
     Constant::Game::BuildingDataDic.Clear();

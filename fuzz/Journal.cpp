@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (read.Error.rfind("fuzz:", 0) != 0) std::abort();
         return 0;
     }
-    if (read.Value->Actions.size() > Journal::MaxActions || read.Value->Checkpoints.size() > Journal::MaxCheckpoints) std::abort();
+    if (read.Value->Actions.size() > Journal::MaxActions || read.Value->Checkpoints.size() > Journal::MaxCheckpoints)
+        std::abort();
     Journal::ParseResult again = Journal::Parse(read.Value->ToText(), "again");
     if (!again.Value || !(*again.Value == *read.Value)) std::abort();
     return 0;

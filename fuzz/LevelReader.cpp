@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (result.Problems.empty()) std::abort();
         return 0;
     }
-    if (result.Map.Width < 1 || result.Map.Height < 1 || result.Map.Width > Core::LevelFile::MaxSide
-        || result.Map.Height > Core::LevelFile::MaxSide)
+    if (result.Map.Width < 1 || result.Map.Height < 1 || result.Map.Width > Core::LevelFile::MaxSide ||
+        result.Map.Height > Core::LevelFile::MaxSide)
         std::abort();
     std::string written = Core::LevelFile::Write(result.Map);
     Core::LevelParseResult again = Core::LevelFile::Parse(written, "fuzz.json", hasBuilding);

@@ -17,7 +17,7 @@ int RunFile(const std::filesystem::path& path)
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     return 1;
 }
-}
+} // namespace
 
 int main(int argc, char** argv)
 {

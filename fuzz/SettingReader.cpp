@@ -37,8 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string written = SettingWriter::Write(entries);
     Entries again;
-    if (!ReadAll(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()),
-                 again))
+    if (!ReadAll(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()), again))
         std::abort();
     if (again != entries) std::abort();
     return 0;

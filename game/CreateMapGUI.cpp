@@ -78,8 +78,10 @@ void CreateMapGUI::Update()
     engine::DebugGui& gui = system->Gui();
     HandleShortcuts(gui);
     // The panel does not take the mouse: a press on it also paints the cell beneath.
-    if (gui.MouseClicked(0)) PaintAtScreen(gui.MousePosition());
-    else if (gui.MouseClicked(1)) EraseAtScreen(gui.MousePosition());
+    if (gui.MouseClicked(0))
+        PaintAtScreen(gui.MousePosition());
+    else if (gui.MouseClicked(1))
+        EraseAtScreen(gui.MousePosition());
     HandleCamera(gui);
 }
 
@@ -90,8 +92,10 @@ void CreateMapGUI::HandleShortcuts(engine::DebugGui& gui)
     for (const engine::DebugGui::KeyPress& key : gui.KeyPresses()) {
         if (!key.ctrl) continue;
         if (key.scancode == SDL_SCANCODE_Z) {
-            if (key.shift) Redo();
-            else Undo();
+            if (key.shift)
+                Redo();
+            else
+                Undo();
         } else if (key.scancode == SDL_SCANCODE_Y) {
             Redo();
         } else if (key.scancode == SDL_SCANCODE_S) {
@@ -149,8 +153,8 @@ void CreateMapGUI::LoadTile(const TileData& tileData)
     }
     ::Map* map = Map.Get();
     if (map == nullptr) return;
-    Core::Building* building = map->CreateBuilding(*entry, TileExtension::WorldPos(*tile),
-        Core::Extension::ToDegree(tileData.BuildingDirection));
+    Core::Building* building =
+        map->CreateBuilding(*entry, TileExtension::WorldPos(*tile), Core::Extension::ToDegree(tileData.BuildingDirection));
     if (building == nullptr) return; // the map view has logged why
     building->OnInit(tile, tileData.BuildingDirection, entry, true);
     // Shown, not played: a launcher must not fire in the editor.
@@ -206,10 +210,7 @@ bool CreateMapGUI::PaintTile(std::int32_t x, std::int32_t y)
     return Show(m_Document.Paint(x, y, m_Select, tile != nullptr && tile->Building != nullptr));
 }
 
-bool CreateMapGUI::EraseTile(std::int32_t x, std::int32_t y)
-{
-    return Show(m_Document.Erase(x, y));
-}
+bool CreateMapGUI::EraseTile(std::int32_t x, std::int32_t y) { return Show(m_Document.Erase(x, y)); }
 
 bool CreateMapGUI::PaintAt(engine::Vec3 world)
 {
@@ -241,56 +242,40 @@ bool CreateMapGUI::EraseAtScreen(engine::Vec2 screen)
 
 bool CreateMapGUI::PressButton(std::string_view label)
 {
-    if (label == "SpawnWall") SpawnWall();
-    else if (label == "ClearTiles") ClearTiles();
-    else if (label == "Save") Save();
-    else if (label == "Undo") Undo();
-    else if (label == "Redo") Redo();
-    else if (label == "Overwrite" && AwaitingOverwrite()) ConfirmOverwrite();
-    else if (label == "Cancel" && AwaitingOverwrite()) CancelOverwrite();
-    else return false;
+    if (label == "SpawnWall")
+        SpawnWall();
+    else if (label == "ClearTiles")
+        ClearTiles();
+    else if (label == "Save")
+        Save();
+    else if (label == "Undo")
+        Undo();
+    else if (label == "Redo")
+        Redo();
+    else if (label == "Overwrite" && AwaitingOverwrite())
+        ConfirmOverwrite();
+    else if (label == "Cancel" && AwaitingOverwrite())
+        CancelOverwrite();
+    else
+        return false;
     return true;
 }
 
-void CreateMapGUI::SpawnWall()
-{
-    Show(m_Document.SpawnWall());
-}
+void CreateMapGUI::SpawnWall() { Show(m_Document.SpawnWall()); }
 
-void CreateMapGUI::ClearTiles()
-{
-    Show(m_Document.ClearTiles());
-}
+void CreateMapGUI::ClearTiles() { Show(m_Document.ClearTiles()); }
 
-void CreateMapGUI::SetName(std::string name)
-{
-    Show(m_Document.SetName(std::move(name)));
-}
+void CreateMapGUI::SetName(std::string name) { Show(m_Document.SetName(std::move(name))); }
 
-void CreateMapGUI::SetWidth(std::int32_t width)
-{
-    Show(m_Document.SetWidth(width));
-}
+void CreateMapGUI::SetWidth(std::int32_t width) { Show(m_Document.SetWidth(width)); }
 
-void CreateMapGUI::SetHeight(std::int32_t height)
-{
-    Show(m_Document.SetHeight(height));
-}
+void CreateMapGUI::SetHeight(std::int32_t height) { Show(m_Document.SetHeight(height)); }
 
-void CreateMapGUI::SetInitialMana(std::int32_t mana)
-{
-    Show(m_Document.SetInitialMana(mana));
-}
+void CreateMapGUI::SetInitialMana(std::int32_t mana) { Show(m_Document.SetInitialMana(mana)); }
 
-bool CreateMapGUI::Undo()
-{
-    return Redraw(m_Document.Undo());
-}
+bool CreateMapGUI::Undo() { return Redraw(m_Document.Undo()); }
 
-bool CreateMapGUI::Redo()
-{
-    return Redraw(m_Document.Redo());
-}
+bool CreateMapGUI::Redo() { return Redraw(m_Document.Redo()); }
 
 void CreateMapGUI::SetPathVisible(bool visible)
 {
@@ -322,7 +307,7 @@ CreateMapGUI::SaveResult CreateMapGUI::Save()
         SaveResult asked;
         asked.Path = m_Document.SavePath();
         asked.Message = "A level file already exists at " + asked.Path.string() +
-                        ". Press \"Overwrite\" to replace it or \"Cancel\" to keep it.";
+            ". Press \"Overwrite\" to replace it or \"Cancel\" to keep it.";
         m_PendingOverwrite = asked.Path;
         m_LastMessage = asked.Message;
         return asked;
@@ -351,10 +336,7 @@ void CreateMapGUI::CancelOverwrite()
     m_LastMessage = "Not saved; the existing file is kept.";
 }
 
-bool CreateMapGUI::Open(const std::filesystem::path& path)
-{
-    return Redraw(m_Document.Open(path), true);
-}
+bool CreateMapGUI::Open(const std::filesystem::path& path) { return Redraw(m_Document.Open(path), true); }
 
 bool CreateMapGUI::OpenText(std::string_view text, std::string_view fileName)
 {
@@ -371,7 +353,8 @@ void CreateMapGUI::FrameCamera()
     const float roomHeight = static_cast<float>(camera->PixelHeight());
     if (auto* pixelPerfect = camera->GetGameObject().GetComponent<engine::PixelPerfectCamera>()) {
         // The largest zoom step at which the whole map fits beside the panel.
-        const float fit = std::min(roomWidth / static_cast<float>(MapData().Width), roomHeight / static_cast<float>(MapData().Height));
+        const float fit =
+            std::min(roomWidth / static_cast<float>(MapData().Width), roomHeight / static_cast<float>(MapData().Height));
         pixelPerfect->SetAssetsPPU(std::clamp(static_cast<int>(fit) / 4 * 4, MinPPU, 96));
     }
     const float ppu = camera->PixelsPerUnit();
@@ -413,9 +396,9 @@ void CreateMapGUI::DrawPanel(engine::DebugGui& gui)
         int* value;
         void (CreateMapGUI::*apply)(std::int32_t);
     };
-    for (const IntField& field : {IntField{"Width", &m_WidthField, &CreateMapGUI::SetWidth},
-             IntField{"Height", &m_HeightField, &CreateMapGUI::SetHeight},
-             IntField{"InitialMana", &m_ManaField, &CreateMapGUI::SetInitialMana}}) {
+    for (const IntField& field :
+        {IntField{"Width", &m_WidthField, &CreateMapGUI::SetWidth}, IntField{"Height", &m_HeightField, &CreateMapGUI::SetHeight},
+            IntField{"InitialMana", &m_ManaField, &CreateMapGUI::SetInitialMana}}) {
         if (gui.InputInt(field.label, *field.value)) (this->*field.apply)(*field.value);
     }
     ImGui::PopItemWidth();
@@ -436,8 +419,8 @@ void CreateMapGUI::DrawPanel(engine::DebugGui& gui)
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + cell * 2.5f);
     for (const std::string& warning : m_Document.Warnings()) ImGui::TextColored(warningColor, "%s", warning.c_str());
     for (const Core::LevelProblem& problem : m_Document.Problems())
-        ImGui::TextColored(problem.Severity == Core::LevelProblemSeverity::Error ? errorColor : warningColor, "%s",
-            problem.Message.c_str());
+        ImGui::TextColored(
+            problem.Severity == Core::LevelProblemSeverity::Error ? errorColor : warningColor, "%s", problem.Message.c_str());
     if (!m_LastMessage.empty()) ImGui::TextUnformatted(m_LastMessage.c_str());
     ImGui::PopTextWrapPos();
 

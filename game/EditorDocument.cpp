@@ -30,9 +30,8 @@ std::string WithoutJsonEnding(std::string name)
     constexpr std::string_view ending = ".json";
     if (name.size() > ending.size()) {
         const std::string_view tail = std::string_view(name).substr(name.size() - ending.size());
-        const bool same = std::equal(tail.begin(), tail.end(), ending.begin(), [](char a, char b) {
-            return std::tolower(static_cast<unsigned char>(a)) == b;
-        });
+        const bool same = std::equal(tail.begin(), tail.end(), ending.begin(),
+            [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
         if (same) name.resize(name.size() - ending.size());
     }
     return name;
@@ -96,20 +95,15 @@ EditorDocument::Outcome EditorDocument::Paint(std::int32_t x, std::int32_t y, st
         case Wall:
             if (!occupied) record->BuildingId = TileData::WallBuildingId;
             break;
-        case SpawnPoint:
-            record->ContentType = TileContentType::SpawnPoint;
-            break;
-        case Road:
-            record->ContentType = TileContentType::Road;
-            break;
+        case SpawnPoint: record->ContentType = TileContentType::SpawnPoint; break;
+        case Road: record->ContentType = TileContentType::Road; break;
         case Heart:
             if (!occupied) {
                 record->ContentType = TileContentType::Destination;
                 record->BuildingId = HeartBuildingId;
             }
             break;
-        default:
-            break;
+        default: break;
         }
     });
 }
@@ -171,15 +165,9 @@ bool EditorDocument::Step(std::vector<Core::MapData>& from, std::vector<Core::Ma
     return true;
 }
 
-bool EditorDocument::Undo()
-{
-    return Step(m_Undo, m_Redo);
-}
+bool EditorDocument::Undo() { return Step(m_Undo, m_Redo); }
 
-bool EditorDocument::Redo()
-{
-    return Step(m_Redo, m_Undo);
-}
+bool EditorDocument::Redo() { return Step(m_Redo, m_Undo); }
 
 // --- validation -----------------------------------------------------------------------------
 
@@ -204,7 +192,8 @@ std::optional<std::string> EditorDocument::UnsafeNameReason(std::string_view nam
     for (char c : name) {
         const unsigned char u = static_cast<unsigned char>(c);
         const bool ascii = u < 0x80;
-        if (c == '.') ++dots;
+        if (c == '.')
+            ++dots;
         else if (!(ascii && (std::isalnum(u) || c == '-' || c == '_')))
             return "only letters, digits, '-', '_' and one '.' may be used";
     }
@@ -220,7 +209,7 @@ std::optional<std::string> EditorDocument::UnsafeNameReason(std::string_view nam
 std::filesystem::path EditorDocument::PathFor(std::string_view name)
 {
     return engine::Files::ApplicationDataPath() / std::filesystem::path(LevelFolder) /
-           (WithoutJsonEnding(std::string(name)) + ".json");
+        (WithoutJsonEnding(std::string(name)) + ".json");
 }
 
 bool EditorDocument::SaveWouldReplace() const
@@ -279,12 +268,14 @@ bool EditorDocument::OpenText(std::string_view text, std::string_view fileName)
     Core::LevelParseResult parsed = Core::LevelFile::Parse(text, fileName);
     m_Problems = std::move(parsed.Problems);
     for (const Core::LevelProblem& problem : m_Problems) {
-        if (problem.Severity == Core::LevelProblemSeverity::Error) engine::Log::Error(problem.Message);
-        else engine::Log::Warning(problem.Message);
+        if (problem.Severity == Core::LevelProblemSeverity::Error)
+            engine::Log::Error(problem.Message);
+        else
+            engine::Log::Warning(problem.Message);
     }
     const Core::MapData& map = parsed.Map;
-    const bool sized = map.Width >= 1 && map.Height >= 1 && map.Width <= LargestSide(map.Height)
-                       && map.Height <= LargestSide(map.Width);
+    const bool sized =
+        map.Width >= 1 && map.Height >= 1 && map.Width <= LargestSide(map.Height) && map.Height <= LargestSide(map.Width);
     if (!sized) return false;
     m_MapData = std::move(parsed.Map);
     m_Undo.clear();

@@ -120,7 +120,7 @@ void Map::SetPathVisible(bool value)
 engine::Rect Map::MapArea() const
 {
     return {-0.5f * s_CellSize, -0.5f * s_CellSize, s_CellSize * static_cast<float>(m_Width),
-            s_CellSize * static_cast<float>(m_Height)};
+        s_CellSize * static_cast<float>(m_Height)};
 }
 
 Core::Building* Map::CreateBuilding(const Core::BuildingData& buildingData, engine::Vec3 position, float rotation)
@@ -131,11 +131,10 @@ Core::Building* Map::CreateBuilding(const Core::BuildingData& buildingData, engi
     if (clone == nullptr) return nullptr;
 
     if (BuildingSprite* look = clone->GetComponentInChildren<BuildingSprite>(true)) {
-        look->SetSprite(engine::SpriteCache::LoadOr(buildingData.SpritePath, Constant::Game::DefaultSpritePath),
-                        buildingData.SpriteRotation);
+        look->SetSprite(
+            engine::SpriteCache::LoadOr(buildingData.SpritePath, Constant::Game::DefaultSpritePath), buildingData.SpriteRotation);
         if (!buildingData.FramePath.empty()) {
-            look->SetFrameRotation(
-                engine::SpriteCache::LoadOr(buildingData.FramePath, Constant::Game::DefaultFramePath),
+            look->SetFrameRotation(engine::SpriteCache::LoadOr(buildingData.FramePath, Constant::Game::DefaultFramePath),
                 buildingData.FrameRotation);
         }
     } else {
@@ -146,8 +145,8 @@ Core::Building* Map::CreateBuilding(const Core::BuildingData& buildingData, engi
     auto* behaviour = dynamic_cast<Core::Building*>(attached);
     if (behaviour == nullptr) {
         // A building without its behaviour cannot be initialised or registered on its tile.
-        engine::Log::Error("Building class '" + buildingData.ClassType + "' is " +
-                           (attached == nullptr ? "unknown." : "not a building."));
+        engine::Log::Error(
+            "Building class '" + buildingData.ClassType + "' is " + (attached == nullptr ? "unknown." : "not a building."));
         GetScene().Destroy(clone);
         return nullptr;
     }

@@ -100,7 +100,8 @@ std::vector<BalanceRun::Outcome> PlayAll(const std::vector<BalanceRun::Options>&
             waitpid(child.Pid, &status, 0);
             const BalanceRun::Options& task = tasks[child.Task];
             BalanceRun::Outcome& outcome = outcomes[child.Task];
-            if (auto parsed = BalanceRun::Outcome::FromJson(child.Output)) outcome = *parsed;
+            if (auto parsed = BalanceRun::Outcome::FromJson(child.Output))
+                outcome = *parsed;
             else {
                 outcome.Level = task.Level;
                 outcome.Strategy = task.Strategy.Name;

@@ -10,8 +10,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/CommandLine.h"
 #include <SDL.h>
+#include "app/CommandLine.h"
 
 #include "CreateMapGUI.h"
 #include "Play/GameApp.h"
@@ -38,8 +38,9 @@ int main(int argc, char** argv)
     int frames = 0;
     std::string screenshot;
     app.add_option("FILE", file, "Level file to open (its problems are shown in the panel)")->check(CLI::ExistingFile);
-    app.add_option("--app-dir", appDir, "Application data folder holding Resources/ (default: the installed share/refract, or the source "
-                   "tree's data/ for a program in its build tree)")
+    app.add_option("--app-dir", appDir,
+           "Application data folder holding Resources/ (default: the installed share/refract, or the source "
+           "tree's data/ for a program in its build tree)")
         ->check(CLI::ExistingDirectory);
     app.add_option("--frames", frames, "Quit after this many frames (0: run until the window closes)")
         ->check(CLI::NonNegativeNumber);

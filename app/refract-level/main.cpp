@@ -21,8 +21,9 @@ int main(int argc, char** argv)
     app.require_subcommand(1);
 
     std::string catalogue;
-    app.add_option("--catalogue", catalogue, "building catalogue to check building ids against "
-                                             "(default: Resources/Config/BuildingData.json of the application data folder)");
+    app.add_option("--catalogue", catalogue,
+        "building catalogue to check building ids against "
+        "(default: Resources/Config/BuildingData.json of the application data folder)");
 
     std::vector<std::string> checkFiles;
     CLI::App* check = app.add_subcommand("check", "report every problem of the level files; exit 1 if any has an error");

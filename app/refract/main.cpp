@@ -6,10 +6,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include "Play/GameApp.h"
-#include "app/CommandLine.h"
 #include "Manager/Localization/Localization.h"
+#include "Play/GameApp.h"
 #include "Play/HeadlessRunner.h"
+#include "app/CommandLine.h"
 #include "engine/core/Files.h"
 
 namespace {
@@ -61,8 +61,8 @@ int main(int argc, char** argv)
     app.add_flag("--headless", headless, "Run without window or audio and print a report");
     app.add_option("--level", options.LevelPath, "Level file or resource path to play (default: the main menu)");
     // Malformed sizes and insets are usage errors, found while parsing like every other one.
-    const CLI::Validator sizeShape = CommandLine::Shape("WxH", "must be WxH, from 64x64 to 8192x8192",
-        [](const std::string& text) {
+    const CLI::Validator sizeShape =
+        CommandLine::Shape("WxH", "must be WxH, from 64x64 to 8192x8192", [](const std::string& text) {
             int width = 0;
             int height = 0;
             return ParseSize(text, width, height);
@@ -72,11 +72,11 @@ int main(int argc, char** argv)
             engine::ScreenInsets insets;
             return ParseInsets(text, insets);
         });
-    auto* seconds = app.add_option("--seconds", options.Seconds,
-                                   "Seconds of game time to run (headless: default 60; a scripted window: 0)")
-                        ->check(CLI::NonNegativeNumber);
+    auto* seconds =
+        app.add_option("--seconds", options.Seconds, "Seconds of game time to run (headless: default 60; a scripted window: 0)")
+            ->check(CLI::NonNegativeNumber);
     auto* speed = app.add_option("--speed", options.Speed,
-                                 "Time scale the run starts at: any positive number (the game's speed buttons give 1, 2 and 3)")
+                         "Time scale the run starts at: any positive number (the game's speed buttons give 1, 2 and 3)")
                       ->check(CommandLine::Positive());
     auto* seed = app.add_option("--seed", options.Seed, "Seed of the random source, a whole number from 0 up")
                      ->check(CommandLine::WholeNumber());
@@ -93,7 +93,8 @@ int main(int argc, char** argv)
     app.add_option("--safe-area", safeArea, "Window or screenshot: screen edges the UI keeps clear, L,T,R,B pixels")
         ->check(insetsShape);
     app.add_option("--journal", options.JournalPath, "Also write the run's journal to FILE");
-    auto* replay = app.add_option("--replay", options.ReplayPath, "Replay a journal (in the window, or headless with --headless)");
+    auto* replay =
+        app.add_option("--replay", options.ReplayPath, "Replay a journal (in the window, or headless with --headless)");
     app.add_flag("--verify", options.Verify, "Headless replay: compare every recorded state hash, exit 1 at the first difference")
         ->needs(replay);
     app.add_option("--frame-rate", options.FrameRate, "Headless: frames per real second (default 60)")

@@ -29,10 +29,8 @@ bool IsWav(const std::filesystem::path& file)
 
 } // namespace
 
-AudioClip::AudioClip(std::string name, float length, Mix_Chunk* chunk)
-    : m_Name(std::move(name)), m_Length(length), m_Chunk(chunk)
-{
-}
+AudioClip::AudioClip(std::string name, float length, Mix_Chunk* chunk) : m_Name(std::move(name)), m_Length(length), m_Chunk(chunk)
+{}
 
 AudioClip::~AudioClip()
 {

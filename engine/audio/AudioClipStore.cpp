@@ -46,7 +46,6 @@ StoreState& State()
     return state;
 }
 
-
 } // namespace
 
 std::optional<std::filesystem::path> AudioClipStore::Find(std::string_view path)

@@ -16,7 +16,7 @@ struct Mix_Chunk;
 namespace engine {
 
 enum class AudioDeviceMode {
-    Auto,   // real output unless SDL_AUDIODRIVER=dummy or the device does not open
+    Auto, // real output unless SDL_AUDIODRIVER=dummy or the device does not open
     Silent, // never touch the sound hardware
 };
 

@@ -88,8 +88,7 @@ std::from_chars_result Parse(const char* first, const char* last, T& value)
         result = std::strtof(text.c_str(), &stop);
     else
         result = std::strtod(text.c_str(), &stop);
-    if (!special && (std::isinf(result) || (result == 0 && nonzero)))
-        return {end, std::errc::result_out_of_range};
+    if (!special && (std::isinf(result) || (result == 0 && nonzero))) return {end, std::errc::result_out_of_range};
     value = result;
     return {end, std::errc()};
 }
@@ -128,17 +127,11 @@ void ShortestDigits(float value, std::string& digits, int& exponent)
     }
 }
 
-}  // namespace
+} // namespace
 
-std::from_chars_result FromChars(const char* first, const char* last, float& value)
-{
-    return Parse(first, last, value);
-}
+std::from_chars_result FromChars(const char* first, const char* last, float& value) { return Parse(first, last, value); }
 
-std::from_chars_result FromChars(const char* first, const char* last, double& value)
-{
-    return Parse(first, last, value);
-}
+std::from_chars_result FromChars(const char* first, const char* last, double& value) { return Parse(first, last, value); }
 
 std::to_chars_result ToChars(char* first, char* last, float value)
 {
@@ -165,14 +158,13 @@ std::to_chars_result ToChars(char* first, char* last, float value)
         char whole[48];
         std::snprintf(whole, sizeof(whole), "%.0f", static_cast<double>(std::fabs(value)));
         fixed = whole;
-    }
-    else if (exponent >= 0)
+    } else if (exponent >= 0)
         fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
-                digits.substr(static_cast<std::size_t>(exponent + 1));
+            digits.substr(static_cast<std::size_t>(exponent + 1));
     else
         fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
 
     return Put(first, last, sign + (fixed.size() <= scientific.size() ? fixed : scientific));
 }
 
-}  // namespace engine::portable
+} // namespace engine::portable

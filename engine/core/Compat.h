@@ -29,14 +29,13 @@ namespace coro {
 using REFRACT_COROUTINE_NS::coroutine_handle;
 using REFRACT_COROUTINE_NS::suspend_always;
 using REFRACT_COROUTINE_NS::suspend_never;
-}  // namespace coro
+} // namespace coro
 
 // The bits of a value as another type of the same size (a compiler builtin both toolchains have).
 template <class To, class From>
 constexpr To BitCast(const From& from) noexcept
 {
-    static_assert(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> &&
-                  std::is_trivially_copyable_v<From>);
+    static_assert(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> && std::is_trivially_copyable_v<From>);
     return __builtin_bit_cast(To, from);
 }
 
@@ -44,7 +43,7 @@ namespace portable {
 std::from_chars_result FromChars(const char* first, const char* last, float& value);
 std::from_chars_result FromChars(const char* first, const char* last, double& value);
 std::to_chars_result ToChars(char* first, char* last, float value);
-}  // namespace portable
+} // namespace portable
 
 #if defined(__cpp_lib_to_chars)
 inline std::from_chars_result FromChars(const char* first, const char* last, float& value)
@@ -61,4 +60,4 @@ using portable::FromChars;
 using portable::ToChars;
 #endif
 
-}  // namespace engine
+} // namespace engine

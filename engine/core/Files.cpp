@@ -86,7 +86,7 @@ Files::ReadResult Files::ReadFile(const std::filesystem::path& path, std::uint64
     }
     const auto tooLarge = [&](std::uint64_t size) {
         return name + " is " + std::to_string(size) + " bytes, above the limit of " + std::to_string(maxBytes) +
-               " bytes for this kind of file";
+            " bytes for this kind of file";
     };
     if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
         result.Error = tooLarge(static_cast<std::uint64_t>(info.st_size));
@@ -136,8 +136,9 @@ std::optional<std::string> Files::WriteAtomic(const std::filesystem::path& path,
     std::filesystem::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = folder / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "." +
-                         std::to_string(s_Counter.fetch_add(1)) + ".tmp");
+        temp = folder /
+            ("." + path.filename().string() + "." + std::to_string(::getpid()) + "." + std::to_string(s_Counter.fetch_add(1)) +
+                ".tmp");
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }

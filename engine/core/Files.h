@@ -39,7 +39,7 @@ public:
 
     struct ReadResult {
         std::string Bytes;
-        std::string Error;  // empty on success; names the file
+        std::string Error; // empty on success; names the file
         bool Ok() const { return Error.empty(); }
     };
 

@@ -3,9 +3,9 @@
 // Not for security: it tells runs apart, it does not resist forgery.
 #pragma once
 
-#include "engine/core/Compat.h"
 #include <cstdint>
 #include <string_view>
+#include "engine/core/Compat.h"
 
 namespace engine {
 

@@ -17,8 +17,8 @@ class JsonText {
 public:
     struct Result {
         nlohmann::json Value;
-        std::string Error;    // empty on success, else "at byte N: what went wrong"
-        std::string Message;  // the part after "at byte N: "
+        std::string Error; // empty on success, else "at byte N: what went wrong"
+        std::string Message; // the part after "at byte N: "
         std::size_t Byte = 0;
         bool Ok() const { return Error.empty(); }
     };

@@ -26,8 +26,7 @@ void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 
 void Log::Write(LogLevel level, std::string_view message)
 {
-    for (LogCapture* c = s_Capture; c != nullptr; c = c->m_Previous)
-        c->m_Lines.push_back({level, std::string(message)});
+    for (LogCapture* c = s_Capture; c != nullptr; c = c->m_Previous) c->m_Lines.push_back({level, std::string(message)});
     if (s_Echo && level >= s_EchoLevel)
         std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
 }

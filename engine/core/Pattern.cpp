@@ -25,7 +25,7 @@ Pattern::Pattern(std::string_view expression)
 {
     if (expression.size() > MaxLength) {
         m_Error = "the pattern is " + std::to_string(expression.size()) + " characters long, above the limit of " +
-                  std::to_string(MaxLength);
+            std::to_string(MaxLength);
         return;
     }
     auto compiled = std::make_unique<Compiled>(expression, Options());
@@ -41,9 +41,6 @@ Pattern::~Pattern() = default;
 Pattern::Pattern(Pattern&&) noexcept = default;
 Pattern& Pattern::operator=(Pattern&&) noexcept = default;
 
-bool Pattern::FullMatch(std::string_view text) const
-{
-    return m_Compiled != nullptr && RE2::FullMatch(text, m_Compiled->Re);
-}
+bool Pattern::FullMatch(std::string_view text) const { return m_Compiled != nullptr && RE2::FullMatch(text, m_Compiled->Re); }
 
 } // namespace engine

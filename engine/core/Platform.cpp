@@ -16,8 +16,7 @@ bool Platform::IsBrowser() { return false; }
 
 int Platform::RunFrames(std::function<bool()> step, std::function<int()> finish)
 {
-    while (step()) {
-    }
+    while (step()) {}
     return finish();
 }
 
@@ -81,8 +80,8 @@ int Platform::RunFrames(std::function<bool()> step, std::function<int()> finish)
 
 std::optional<ScreenInsets> Platform::HostSafeArea()
 {
-    const ScreenInsets insets{refract_safe_area_inset(0), refract_safe_area_inset(1), refract_safe_area_inset(2),
-                              refract_safe_area_inset(3)};
+    const ScreenInsets insets{
+        refract_safe_area_inset(0), refract_safe_area_inset(1), refract_safe_area_inset(2), refract_safe_area_inset(3)};
     if (insets == ScreenInsets{}) return std::nullopt; // nothing to keep clear
     return insets;
 }

@@ -20,7 +20,7 @@ public:
                 continue;
             }
             int extra = 0;
-            std::uint8_t low = 0x80, high = 0xBF;  // range of the second byte
+            std::uint8_t low = 0x80, high = 0xBF; // range of the second byte
             if (lead >= 0xC2 && lead <= 0xDF) {
                 extra = 1;
             } else if (lead >= 0xE0 && lead <= 0xEF) {

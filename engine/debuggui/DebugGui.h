@@ -111,7 +111,7 @@ private:
     bool m_FrameOpen = false;
     std::vector<KeyPress> m_PendingKeys;
     std::vector<KeyPress> m_FrameKeys;
-    std::unordered_map<std::string, Rect> m_Rects;     // last finished frame
+    std::unordered_map<std::string, Rect> m_Rects; // last finished frame
     std::unordered_map<std::string, Rect> m_NextRects; // the frame being built
 };
 

@@ -8,8 +8,7 @@ namespace engine {
 const std::vector<const Finger*>& FingerFilter::UpdateAndGetFingers(const InputSystem& input)
 {
     m_Fingers.clear();
-    if (RequiredMouseButtons != 0 && (input.MouseButtons() & RequiredMouseButtons) != RequiredMouseButtons)
-        return m_Fingers;
+    if (RequiredMouseButtons != 0 && (input.MouseButtons() & RequiredMouseButtons) != RequiredMouseButtons) return m_Fingers;
     for (const Finger& finger : input.Fingers()) {
         if (finger.Cancelled || (IgnoreStartedOverGui && finger.StartedOverGui)) continue;
         m_Fingers.push_back(&finger);

@@ -76,8 +76,7 @@ void InputSystem::Feed(const SDL_Event& event)
         e.kind = Kind::Resize;
         e.position = {static_cast<float>(event.window.data1), static_cast<float>(event.window.data2)};
         break;
-    default:
-        return;
+    default: return;
     }
     m_Queue.push_back(e);
 }
@@ -137,11 +136,11 @@ void InputSystem::Apply(const QueuedEvent& e)
     switch (e.kind) {
     case Kind::TouchDown:
         if (Finger* old = FindTouch(e.id)) Lift(*old, old->ScreenPosition); // a lost up
-    {
-        Finger& f = AddFinger(FreeTouchIndex(), touchPosition);
-        f.SourceId = e.id;
-        f.Cancelled = e.cancelled || NearCancelledPress(touchPosition);
-    }
+        {
+            Finger& f = AddFinger(FreeTouchIndex(), touchPosition);
+            f.SourceId = e.id;
+            f.Cancelled = e.cancelled || NearCancelledPress(touchPosition);
+        }
         break;
     case Kind::TouchMove:
         if (Finger* f = FindTouch(e.id)) Move(*f, touchPosition);
@@ -171,12 +170,8 @@ void InputSystem::Apply(const QueuedEvent& e)
             if (Finger* f = FindSet(Finger::MouseIndex)) Lift(*f, e.position);
         UpdateSimulatedFinger();
         break;
-    case Kind::MouseLeave:
-        m_MouseInWindow = false;
-        break;
-    case Kind::Wheel:
-        m_Wheel += e.amount;
-        break;
+    case Kind::MouseLeave: m_MouseInWindow = false; break;
+    case Kind::Wheel: m_Wheel += e.amount; break;
     case Kind::Ctrl:
         (e.right ? m_RightCtrl : m_LeftCtrl) = e.on;
         UpdateSimulatedFinger();
@@ -221,7 +216,8 @@ Finger* InputSystem::FindTouch(std::int64_t sourceId)
 int InputSystem::FreeTouchIndex() const
 {
     for (int index = 0;; ++index) {
-        const bool taken = std::any_of(m_Fingers.begin(), m_Fingers.end(), [&](const Finger& f) { return f.Set && f.Index == index; });
+        const bool taken =
+            std::any_of(m_Fingers.begin(), m_Fingers.end(), [&](const Finger& f) { return f.Set && f.Index == index; });
         if (!taken) return index;
     }
 }

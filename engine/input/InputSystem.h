@@ -39,7 +39,7 @@ namespace engine {
 
 class InputSystem : public SceneSystem {
 public:
-    static constexpr float TapThreshold = 0.25f;  // seconds
+    static constexpr float TapThreshold = 0.25f; // seconds
     static constexpr float SwipeThreshold = 20.0f; // pixels
 
     using OverUiTest = std::function<bool(Vec2 screen)>;

@@ -26,10 +26,7 @@ struct Aabb2D {
     bool IsEmpty() const { return !(minX <= maxX && minY <= maxY); }
     Aabb2D Grown(float d) const { return {minX - d, minY - d, maxX + d, maxY + d}; }
     Aabb2D Translated(float dx, float dy) const { return {minX + dx, minY + dy, maxX + dx, maxY + dy}; }
-    bool IsFinite() const
-    {
-        return std::isfinite(minX) && std::isfinite(minY) && std::isfinite(maxX) && std::isfinite(maxY);
-    }
+    bool IsFinite() const { return std::isfinite(minX) && std::isfinite(minY) && std::isfinite(maxX) && std::isfinite(maxY); }
 };
 
 } // namespace engine

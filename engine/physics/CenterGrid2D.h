@@ -41,8 +41,8 @@ public:
     // that Fits; the others go into `oversize`, in order. Items are given as the entries they
     // become; those that are not circles have their boxes read from records[item].box.
     template <class Record>
-    void Build(const Aabb2D& area, std::span<const CenterEntry> items, const Record* records,
-               std::vector<std::uint32_t>& oversize);
+    void Build(
+        const Aabb2D& area, std::span<const CenterEntry> items, const Record* records, std::vector<std::uint32_t>& oversize);
     // Whether an item is filed: circles by their radius, other shapes by their boxes.
     static bool Fits(const Shape2D& shape, const Aabb2D& box)
     {
@@ -58,14 +58,14 @@ public:
     CellRange Reach(const Aabb2D& box) const
     {
         return {CellX(GridCells::Outward(box.minX, -1.0f, m_ReachX)), CellY(GridCells::Outward(box.minY, -1.0f, m_ReachY)),
-                CellX(GridCells::Outward(box.maxX, 1.0f, m_ReachX)), CellY(GridCells::Outward(box.maxY, 1.0f, m_ReachY))};
+            CellX(GridCells::Outward(box.maxX, 1.0f, m_ReachX)), CellY(GridCells::Outward(box.maxY, 1.0f, m_ReachY))};
     }
     // The items of cells x0 to x1 of row cy: one run, since a row's cells are stored in turn.
     std::span<const CenterEntry> Row(int cy, int x0, int x1) const
     {
         const std::size_t row = m_Frame.Row(cy);
         return {m_Entries.data() + m_Start[row + static_cast<std::size_t>(x0)],
-                m_Entries.data() + m_Start[row + static_cast<std::size_t>(x1) + 1]};
+            m_Entries.data() + m_Start[row + static_cast<std::size_t>(x1) + 1]};
     }
 
 private:
@@ -84,8 +84,8 @@ private:
 };
 
 template <class Record>
-void CenterGrid2D::Build(const Aabb2D& area, std::span<const CenterEntry> items, const Record* records,
-                         std::vector<std::uint32_t>& oversize)
+void CenterGrid2D::Build(
+    const Aabb2D& area, std::span<const CenterEntry> items, const Record* records, std::vector<std::uint32_t>& oversize)
 {
     SetArea(area);
     oversize.clear();
@@ -104,7 +104,8 @@ void CenterGrid2D::Build(const Aabb2D& area, std::span<const CenterEntry> items,
             oversize.push_back(e.item);
             continue;
         }
-        const auto cell = static_cast<std::uint32_t>(m_Frame.Row(CellY(e.center.y)) + static_cast<std::size_t>(CellX(e.center.x)));
+        const auto cell =
+            static_cast<std::uint32_t>(m_Frame.Row(CellY(e.center.y)) + static_cast<std::size_t>(CellX(e.center.x)));
         m_ItemCell[i] = cell;
         ++m_Start[cell];
     }

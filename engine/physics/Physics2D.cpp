@@ -7,13 +7,13 @@
 namespace engine {
 
 int Physics2D::ShapeCast(const Collider2D& caster, Vec2 direction, float distance, std::uint32_t layerMask,
-                         std::span<RaycastHit2D> results, bool includeTriggers)
+    std::span<RaycastHit2D> results, bool includeTriggers)
 {
     return caster.Cast(direction, distance, ContactFilter2D{layerMask, includeTriggers}, results);
 }
 
-int Physics2D::ShapeCast(const Collider2D& caster, Vec2 direction, float distance, const ContactFilter2D& filter,
-                         std::span<RaycastHit2D> results)
+int Physics2D::ShapeCast(
+    const Collider2D& caster, Vec2 direction, float distance, const ContactFilter2D& filter, std::span<RaycastHit2D> results)
 {
     return caster.Cast(direction, distance, filter, results);
 }

@@ -55,8 +55,8 @@ public:
     // colliders it meets into `results`, nearest first (ties by instance id); returns how many.
     // Colliders on the caster's own object are skipped, and so are trigger colliders unless
     // the filter uses them. When more are met than `results` holds, the nearest are kept.
-    int Cast(const Collider2D& caster, Vec2 direction, float distance, const ContactFilter2D& filter,
-             std::span<RaycastHit2D> results);
+    int Cast(
+        const Collider2D& caster, Vec2 direction, float distance, const ContactFilter2D& filter, std::span<RaycastHit2D> results);
     // The collider with the lowest instance id holding the point (outline included), or null.
     Collider2D* OverlapPoint(Vec2 point, std::uint32_t layerMask = Layers::AllMask);
     // Every collider holding the point, by instance id; returns how many were written.
@@ -78,9 +78,9 @@ public:
 private:
     // The records and helpers behind these members live in PhysicsWorld2DInternal.h; the
     // member functions are spread over one file per phase (PhysicsWorld2D*.cpp).
-    struct Hot;        // a proxy's box, placed shape and layer: what every pair test reads
-    struct Cold;       // the rest of a proxy: collider, object, ids, counters, flags
-    struct Contact;    // one overlapping pair, naming its proxies and their generations
+    struct Hot; // a proxy's box, placed shape and layer: what every pair test reads
+    struct Cold; // the rest of a proxy: collider, object, ids, counters, flags
+    struct Contact; // one overlapping pair, naming its proxies and their generations
     struct PairTarget; // a box grid that oversize colliders query for their pairs
     enum ContactFlags : std::uint8_t;
     enum class Kind;
@@ -122,16 +122,16 @@ private:
     std::size_t m_ProxyCount = 0;
 
     std::array<std::vector<std::uint32_t>, Layers::Count> m_LayerProxies;
-    std::array<UniformGrid2D, Layers::Count> m_LayerGrids;     // for casts, and oversize members
-    std::array<CenterGrid2D, Layers::Count> m_CenterGrids;     // for the pairs of each step
+    std::array<UniformGrid2D, Layers::Count> m_LayerGrids; // for casts, and oversize members
+    std::array<CenterGrid2D, Layers::Count> m_CenterGrids; // for the pairs of each step
     std::array<Aabb2D, Layers::Count> m_LayerArea{};
     std::array<std::vector<CenterEntry>, Layers::Count> m_LayerCenters; // m_LayerProxies as filed
     std::vector<std::uint32_t> m_Oversize; // members of the layer being paired that no centre grid takes
     std::uint32_t m_DynamicLayers = 0;
     std::uint32_t m_GridsBuilt = 0; // layers whose grid matches the last sync (built on first use)
-    std::vector<std::uint32_t> m_Ordered;    // scratch of SpatialOrder
-    std::vector<std::uint32_t> m_TileStart;  // scratch of SpatialOrder
-    std::vector<std::uint32_t> m_TileOf;     // scratch of SpatialOrder
+    std::vector<std::uint32_t> m_Ordered; // scratch of SpatialOrder
+    std::vector<std::uint32_t> m_TileStart; // scratch of SpatialOrder
+    std::vector<std::uint32_t> m_TileOf; // scratch of SpatialOrder
     std::vector<std::uint32_t> m_Unindexed; // dynamic proxies joined since the grids were built
 
     std::vector<std::uint32_t> m_StaticIndexed;
@@ -141,12 +141,12 @@ private:
     std::uint32_t m_StaticLayers = 0;
     bool m_StaticDirty = false;
 
-    std::vector<Contact> m_Contacts;    // overlaps as of the last step, sorted by key
+    std::vector<Contact> m_Contacts; // overlaps as of the last step, sorted by key
     std::vector<Contact> m_NewContacts; // scratch of the step in progress
-    std::vector<Contact> m_SortedContacts;   // scratch of SortNewContacts
-    std::vector<std::uint64_t> m_SortWords;  // scratch of SortNewContacts
-    std::vector<std::uint64_t> m_SortSpare;  // scratch of SortNewContacts
-    std::vector<Contact> m_Exits;       // exits awaiting delivery in the step in progress
+    std::vector<Contact> m_SortedContacts; // scratch of SortNewContacts
+    std::vector<std::uint64_t> m_SortWords; // scratch of SortNewContacts
+    std::vector<std::uint64_t> m_SortSpare; // scratch of SortNewContacts
+    std::vector<Contact> m_Exits; // exits awaiting delivery in the step in progress
     // Proxies that left while named by contacts: (slot, generation it had).
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_Removed;
     // Contacts of each proxy slot (indices into m_Contacts), built on demand after a step.

@@ -122,8 +122,7 @@ void PhysicsWorld2D::Merge()
         while (j < newCount && m_NewContacts[j].key < o.key) ++j;
         ++i;
         if ((o.flags & Ended) != 0) continue;
-        if (j < newCount && m_NewContacts[j].key == o.key && m_NewContacts[j].genA == o.genA &&
-            m_NewContacts[j].genB == o.genB) {
+        if (j < newCount && m_NewContacts[j].key == o.key && m_NewContacts[j].genA == o.genA && m_NewContacts[j].genB == o.genB) {
             m_NewContacts[j].flags = static_cast<std::uint8_t>(m_NewContacts[j].flags | (o.flags & Announced));
         } else if ((o.flags & Announced) != 0) {
             m_Exits.push_back(o); // keeps its claim on both proxies until delivered

@@ -85,14 +85,14 @@ bool PhysicsWorld2D::Deliver(Collider2D& self, Collider2D& other, Kind kind)
     GameObject& object = self.GetGameObject();
     const bool exit = kind == Kind::Exit;
     const auto pairLive = [&] {
-        return exit || (self.m_World == this && other.m_World == this && !other.GetGameObject().IsDestroying() &&
-                        !object.IsDestroying());
+        return exit ||
+            (self.m_World == this && other.m_World == this && !other.GetGameObject().IsDestroying() && !object.IsDestroying());
     };
     if (!object.ActiveInHierarchy() || object.IsDestroying()) return pairLive();
     if (!pairLive()) return false;
-    const Component::Phase phase = kind == Kind::Enter  ? Component::PhaseTriggerEnter
-                                   : kind == Kind::Stay ? Component::PhaseTriggerStay
-                                                        : Component::PhaseTriggerExit;
+    const Component::Phase phase = kind == Kind::Enter ? Component::PhaseTriggerEnter
+        : kind == Kind::Stay                           ? Component::PhaseTriggerStay
+                                                       : Component::PhaseTriggerExit;
     const auto& components = object.Components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();

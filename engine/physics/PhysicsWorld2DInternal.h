@@ -30,21 +30,21 @@ struct PhysicsWorld2D::Cold {
     std::uint32_t generation = 1;
     std::uint32_t changeCount = 0;
     std::uint32_t contacts = 0; // live contact records naming this proxy
-    std::uint32_t stamp = 0;    // query de-duplication
-    LocalShape2D local;         // the collider's shape fields, refreshed when they change
+    std::uint32_t stamp = 0; // query de-duplication
+    LocalShape2D local; // the collider's shape fields, refreshed when they change
     bool alive = false;
     bool isStatic = false;
     bool isTrigger = false;
     bool dirty = true;
     bool dormant = false; // static, on an object marked for destruction: out of the grid
-    bool inGrid = false;  // in the dynamic grids of the last step
+    bool inGrid = false; // in the dynamic grids of the last step
 };
 
 enum PhysicsWorld2D::ContactFlags : std::uint8_t { Announced = 1, Ended = 2 };
 
 struct PhysicsWorld2D::Contact {
     std::uint64_t key = 0; // lower instance id << 32 | higher
-    std::uint32_t a = 0;   // proxy of the lower id
+    std::uint32_t a = 0; // proxy of the lower id
     std::uint32_t b = 0;
     std::uint32_t genA = 0;
     std::uint32_t genB = 0;
@@ -58,7 +58,7 @@ enum class PhysicsWorld2D::Kind { Enter, Stay, Exit };
 struct PhysicsWorld2D::PairTarget {
     const UniformGrid2D* grid = nullptr;
     std::uint32_t layers = 0; // layers of the grid's items that pair with the query side
-    bool sameLayer = false;   // the query side's own grid: each pair from its lower proxy
+    bool sameLayer = false; // the query side's own grid: each pair from its lower proxy
 };
 
 inline bool PhysicsWorld2D::Live(std::uint32_t proxy, std::uint32_t generation) const

@@ -86,7 +86,8 @@ void PhysicsWorld2D::FindPairs()
         // one another.
         int n = 0;
         for (std::uint32_t la = smaller; la != 0; la &= la - 1)
-            targets[static_cast<std::size_t>(n++)] = {&LayerGrid(static_cast<std::uint32_t>(std::countr_zero(la))), Layers::AllMask, false};
+            targets[static_cast<std::size_t>(n++)] = {
+                &LayerGrid(static_cast<std::uint32_t>(std::countr_zero(la))), Layers::AllMask, false};
         if (statics != 0) targets[static_cast<std::size_t>(n++)] = {&m_StaticGrid, statics, false};
         if (n > 0) QueryPairs(m_Oversize, targets.data(), n);
         if (self != 0) PairAmong(m_Oversize);
@@ -139,7 +140,7 @@ void PhysicsWorld2D::WalkCenters(std::span<const std::uint32_t> walkers, const C
                 }
                 // The circle's box first: the exact test against a box costs several of these.
                 const bool near = (e.center.x - e.radius <= box.maxX) & (box.minX <= e.center.x + e.radius) &
-                                  (e.center.y - e.radius <= box.maxY) & (box.minY <= e.center.y + e.radius);
+                    (e.center.y - e.radius <= box.maxY) & (box.minY <= e.center.y + e.radius);
                 if (near && shape.Overlaps(Shape2D::Circle(e.center, e.radius))) AddContact(p, e.item);
             }
     }
@@ -155,24 +156,23 @@ void PhysicsWorld2D::PairAmong(const std::vector<std::uint32_t>& members)
         }
 }
 
-const std::vector<std::uint32_t>& PhysicsWorld2D::SpatialOrder(const std::vector<std::uint32_t>& members,
-                                                               const Aabb2D& area)
+const std::vector<std::uint32_t>& PhysicsWorld2D::SpatialOrder(const std::vector<std::uint32_t>& members, const Aabb2D& area)
 {
     // Small layers fit in cache whatever their order.
     if (members.size() < 1024) return members;
     // Tiles of one cell: queries in a row share their cells, and walk the grids' arrays (laid
     // out by rows too) forwards. A world more than 256 cells across gets coarser tiles.
     // Capped so that a world whose extent overflows still divides to numbers, never to NaN.
-    const float tileSide =
-        std::min(std::max({1.0f, (area.maxX - area.minX) / 256.0f, (area.maxY - area.minY) / 256.0f}), 1e30f);
-    const auto tiles = [tileSide](float extent) {
-        return static_cast<std::uint32_t>(std::clamp(extent / tileSide, 0.0f, 255.0f)) + 1u;
-    };
+    const float tileSide = std::min(std::max({1.0f, (area.maxX - area.minX) / 256.0f, (area.maxY - area.minY) / 256.0f}), 1e30f);
+    const auto tiles = [tileSide](
+                           float extent) { return static_cast<std::uint32_t>(std::clamp(extent / tileSide, 0.0f, 255.0f)) + 1u; };
     const std::uint32_t tilesX = tiles(area.maxX - area.minX);
     const std::uint32_t tilesY = tiles(area.maxY - area.minY);
     const auto tileOf = [&](const Aabb2D& box) {
-        const auto tx = static_cast<std::uint32_t>(std::clamp((box.minX - area.minX) / tileSide, 0.0f, static_cast<float>(tilesX - 1)));
-        const auto ty = static_cast<std::uint32_t>(std::clamp((box.minY - area.minY) / tileSide, 0.0f, static_cast<float>(tilesY - 1)));
+        const auto tx =
+            static_cast<std::uint32_t>(std::clamp((box.minX - area.minX) / tileSide, 0.0f, static_cast<float>(tilesX - 1)));
+        const auto ty =
+            static_cast<std::uint32_t>(std::clamp((box.minY - area.minY) / tileSide, 0.0f, static_cast<float>(tilesY - 1)));
         return ty * tilesX + tx;
     };
     // Room for the most tiles at once: a crowd spreading out would otherwise grow it in steps.
@@ -199,7 +199,7 @@ void PhysicsWorld2D::QueryPairs(const std::vector<std::uint32_t>& queries, const
             const char* hot = reinterpret_cast<const char*>(&m_Hot[ahead]);
             Prefetch(hot);
             Prefetch(hot + sizeof(Hot) - 1); // records straddle cache lines
-            Prefetch(&m_Cold[ahead]);        // read when a pair is found
+            Prefetch(&m_Cold[ahead]); // read when a pair is found
         }
         const std::uint32_t p = queries[i];
         const Aabb2D box = m_Hot[p].box;
@@ -216,9 +216,8 @@ void PhysicsWorld2D::QueryPairs(const std::vector<std::uint32_t>& queries, const
                     for (const GridEntry& e : grid.Cell(cx, cy)) {
                         // One branch for all the cheap tests: their outcomes are random, and
                         // each of them mispredicted costs more than all of them computed.
-                        const bool candidate = ((e.layerBit & layers) != 0) & (e.item >= firstItem) &
-                                               (box.minX <= e.box.maxX) & (e.box.minX <= box.maxX) &
-                                               (box.minY <= e.box.maxY) & (e.box.minY <= box.maxY);
+                        const bool candidate = ((e.layerBit & layers) != 0) & (e.item >= firstItem) & (box.minX <= e.box.maxX) &
+                            (e.box.minX <= box.maxX) & (box.minY <= e.box.maxY) & (e.box.minY <= box.maxY);
                         if (!candidate) continue;
                         if (!IsReportCell(grid, r, e.box, cx, cy)) continue;
                         if (!shape.Overlaps(m_Hot[e.item].shape)) continue;

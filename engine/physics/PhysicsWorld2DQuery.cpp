@@ -44,8 +44,8 @@ void PhysicsWorld2D::VisitCandidates(const Aabb2D& area, std::uint32_t layerMask
     for (std::size_t k = 0; k < m_Unindexed.size(); ++k) consider(m_Unindexed[k]);
 }
 
-int PhysicsWorld2D::Cast(const Collider2D& caster, Vec2 direction, float distance, const ContactFilter2D& filter,
-                         std::span<RaycastHit2D> results)
+int PhysicsWorld2D::Cast(
+    const Collider2D& caster, Vec2 direction, float distance, const ContactFilter2D& filter, std::span<RaycastHit2D> results)
 {
     if (results.empty() || !(distance >= 0.0f)) return 0;
     const Shape2D shape = caster.WorldShape();
@@ -66,8 +66,8 @@ int PhysicsWorld2D::Cast(const Collider2D& caster, Vec2 direction, float distanc
         while (at > 0) {
             const RaycastHit2D& prev = results[static_cast<std::size_t>(at - 1)];
             const Collider2D* pc = prev.collider.Get();
-            const bool before = h.distance < prev.distance ||
-                                (h.distance == prev.distance && pc != nullptr && c.id < pc->GetInstanceID());
+            const bool before =
+                h.distance < prev.distance || (h.distance == prev.distance && pc != nullptr && c.id < pc->GetInstanceID());
             if (!before) break;
             --at;
         }

@@ -181,7 +181,7 @@ bool Shape2D::Contains(Vec2 point) const
         return rel.SqrLength() <= r * r;
     }
     return std::fabs(Vec2::Dot(rel, axisX)) <= half.x + PointTolerance &&
-           std::fabs(Vec2::Dot(rel, AxisY())) <= half.y + PointTolerance;
+        std::fabs(Vec2::Dot(rel, AxisY())) <= half.y + PointTolerance;
 }
 
 bool Shape2D::OverlapsWithBox(const Shape2D& other) const

@@ -14,8 +14,8 @@ namespace engine {
 // Where a swept shape first touches another.
 struct ShapeHit2D {
     float distance = 0.0f; // travel along the cast direction until contact (0 when touching at the start)
-    Vec2 point{};          // contact point on the other shape's surface
-    Vec2 normal{};         // the other shape's surface normal at the contact, pointing at the caster
+    Vec2 point{}; // contact point on the other shape's surface
+    Vec2 normal{}; // the other shape's surface normal at the contact, pointing at the caster
 };
 
 struct Shape2D {
@@ -24,8 +24,8 @@ struct Shape2D {
     Kind kind = Kind::Circle;
     Vec2 center{};
     float radius = 0.0f; // circles
-    Vec2 axisX{1, 0};    // boxes: unit vector of the box's local x axis
-    Vec2 half{};         // boxes: half extents along axisX and AxisY()
+    Vec2 axisX{1, 0}; // boxes: unit vector of the box's local x axis
+    Vec2 half{}; // boxes: half extents along axisX and AxisY()
 
     static Shape2D Circle(Vec2 center, float radius)
     {

@@ -44,7 +44,7 @@ public:
     {
         const CellFrame& f = m_Frame;
         return {Clamp(floors.x0 - f.originX, f.width), Clamp(floors.y0 - f.originY, f.height),
-                Clamp(floors.x1 - f.originX, f.width), Clamp(floors.y1 - f.originY, f.height)};
+            Clamp(floors.x1 - f.originX, f.width), Clamp(floors.y1 - f.originY, f.height)};
     }
     static CellRange Floors(const Aabb2D& box) { return {Floor(box.minX), Floor(box.minY), Floor(box.maxX), Floor(box.maxY)}; }
     std::span<const GridEntry> Cell(int cx, int cy) const

@@ -38,7 +38,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const
     const Vec3 eye = GetTransform().Position();
     const float ppu = PixelsPerUnit();
     return {(world.x - eye.x) * ppu + static_cast<float>(m_PixelWidth) * 0.5f,
-            static_cast<float>(m_PixelHeight) * 0.5f - (world.y - eye.y) * ppu, world.z - eye.z};
+        static_cast<float>(m_PixelHeight) * 0.5f - (world.y - eye.y) * ppu, world.z - eye.z};
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const
@@ -46,7 +46,7 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const
     const Vec3 eye = GetTransform().Position();
     const float ppu = PixelsPerUnit();
     return {eye.x + (screen.x - static_cast<float>(m_PixelWidth) * 0.5f) / ppu,
-            eye.y + (static_cast<float>(m_PixelHeight) * 0.5f - screen.y) / ppu, eye.z + screen.z};
+        eye.y + (static_cast<float>(m_PixelHeight) * 0.5f - screen.y) / ppu, eye.z + screen.z};
 }
 
 Rect Camera::ViewRect() const

@@ -43,7 +43,7 @@ void RenderSystem::DrawScene(Scene& scene)
     r.Clear(camera->BackgroundColor);
 
     const View view{camera->GetTransform().Position(), camera->PixelsPerUnit(), static_cast<float>(camera->PixelWidth()),
-                    static_cast<float>(camera->PixelHeight())};
+        static_cast<float>(camera->PixelHeight())};
     const bool cached = m_Layer.on && DrawLayer(scene, *camera, view);
     Collect(scene, view, false);
     if (!cached) m_LayerSprites.clear();
@@ -133,16 +133,15 @@ bool RenderSystem::DrawLayer(Scene& scene, const Camera& camera, const View& vie
         ++m_Layer.redraws;
         r.Clear(camera.BackgroundColor);
         const Rect& a = m_Layer.area;
-        const View layerView{{a.x + a.width * 0.5f, a.y + a.height * 0.5f, 0.0f}, view.ppu, static_cast<float>(w),
-                             static_cast<float>(h)};
+        const View layerView{
+            {a.x + a.width * 0.5f, a.y + a.height * 0.5f, 0.0f}, view.ppu, static_cast<float>(w), static_cast<float>(h)};
         Collect(scene, layerView, true);
         DrawItems();
         r.SetTarget(nullptr);
     }
     const Rect& a = m_Layer.area;
     const ScreenRect dst{(a.x - view.eye.x) * view.ppu + view.width * 0.5f,
-                         view.height * 0.5f - (a.y + a.height - view.eye.y) * view.ppu, static_cast<float>(w),
-                         static_cast<float>(h)};
+        view.height * 0.5f - (a.y + a.height - view.eye.y) * view.ppu, static_cast<float>(w), static_cast<float>(h)};
     r.DrawTexture(m_Layer.texture.get(), dst, Rgba::White());
     return true;
 }
@@ -169,8 +168,8 @@ void RenderSystem::DrawItems()
         const int fx = sr.FlipX() ? 1 : 0;
         const int fy = sr.FlipY() ? 3 : 0;
         auto corner = [&](int i) { return q.corners[((i ^ fx) ^ fy) & 3]; };
-        const SDL_Vertex quad[4] = {{corner(0), c, {0, 0}}, {corner(1), c, {1, 0}}, {corner(2), c, {1, 1}},
-                                    {corner(3), c, {0, 1}}};
+        const SDL_Vertex quad[4] = {
+            {corner(0), c, {0, 0}}, {corner(1), c, {1, 0}}, {corner(2), c, {1, 1}}, {corner(3), c, {0, 1}}};
         r.QueueQuad(texture, quad);
         ++drawn;
     }
@@ -222,8 +221,7 @@ void RenderSystem::AddItem(SpriteRenderer& sr, const View& view)
     q.pixelH = std::fabs(size.y) * ppu * std::sqrt(m.c * m.c + m.d * m.d);
     const bool scalable = sr.GetSprite()->IsScalable();
     m_Items.push_back({sr.SortingOrder(), sr.GetSprite()->Id(), scalable ? TextureCache::RasterSize(q.pixelW) : 0,
-                       scalable ? TextureCache::RasterSize(q.pixelH) : 0, sr.GetInstanceID(),
-                       static_cast<std::uint32_t>(m_Quads.size())});
+        scalable ? TextureCache::RasterSize(q.pixelH) : 0, sr.GetInstanceID(), static_cast<std::uint32_t>(m_Quads.size())});
     m_Quads.push_back(q);
 }
 

@@ -96,8 +96,8 @@ void Renderer::Clear(Rgba color)
 void Renderer::Flush()
 {
     if (m_Indices.empty()) return;
-    SDL_RenderGeometry(m_Renderer, m_BatchTexture, m_Vertices.data(), static_cast<int>(m_Vertices.size()),
-                       m_Indices.data(), static_cast<int>(m_Indices.size()));
+    SDL_RenderGeometry(m_Renderer, m_BatchTexture, m_Vertices.data(), static_cast<int>(m_Vertices.size()), m_Indices.data(),
+        static_cast<int>(m_Indices.size()));
     ++m_DrawCalls;
     m_Vertices.clear();
     m_Indices.clear();
@@ -108,12 +108,13 @@ void Renderer::Present()
 {
     Flush();
     m_Textures->Trim();
-    if (m_Target) SDL_RenderFlush(m_Renderer);
-    else SDL_RenderPresent(m_Renderer);
+    if (m_Target)
+        SDL_RenderFlush(m_Renderer);
+    else
+        SDL_RenderPresent(m_Renderer);
 }
 
-void Renderer::DrawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
-                            int indexCount)
+void Renderer::DrawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount)
 {
     Flush();
     if (vertexCount <= 0) return;
@@ -136,7 +137,8 @@ TexturePtr Renderer::CreateTarget(int width, int height)
 {
     TexturePtr texture(SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height));
     if (!texture) {
-        Log::Error("Could not create a " + std::to_string(width) + "x" + std::to_string(height) + " target texture: " + SDL_GetError());
+        Log::Error(
+            "Could not create a " + std::to_string(width) + "x" + std::to_string(height) + " target texture: " + SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
@@ -178,10 +180,8 @@ bool Renderer::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Rgba tint
     const float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
     const float v0 = flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
     const SDL_Color col = ToColor(tint);
-    const SDL_Vertex quad[4] = {{at(-hw, -hh), col, {u0, v0}},
-                                {at(hw, -hh), col, {u1, v0}},
-                                {at(hw, hh), col, {u1, v1}},
-                                {at(-hw, hh), col, {u0, v1}}};
+    const SDL_Vertex quad[4] = {
+        {at(-hw, -hh), col, {u0, v0}}, {at(hw, -hh), col, {u1, v0}}, {at(hw, hh), col, {u1, v1}}, {at(-hw, hh), col, {u0, v1}}};
     QueueQuad(texture, quad);
     return true;
 }
@@ -223,7 +223,7 @@ void Renderer::SetClipRect(const ScreenRect* rect)
         return;
     }
     const SDL_Rect r{static_cast<int>(std::floor(rect->x)), static_cast<int>(std::floor(rect->y)),
-                     static_cast<int>(std::ceil(rect->width)), static_cast<int>(std::ceil(rect->height))};
+        static_cast<int>(std::ceil(rect->width)), static_cast<int>(std::ceil(rect->height))};
     SDL_RenderSetClipRect(m_Renderer, &r);
 }
 

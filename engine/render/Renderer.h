@@ -62,16 +62,15 @@ public:
     // --- Screen-space drawing ---------------------------------------------------------------
     // Triangles with per-vertex colour (the tint) and texture coordinates; null texture for
     // plain colour.
-    void DrawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
-                      int indexCount);
+    void DrawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
     // A quad with corners top-left, top-right, bottom-right, bottom-left; batched by texture.
     void QueueQuad(SDL_Texture* texture, const SDL_Vertex (&quad)[4]);
     // A texture stretched over dst, tinted; `uv` is the source part in 0..1 (whole by default).
     void DrawTexture(SDL_Texture* texture, const ScreenRect& dst, Rgba tint, const ScreenRect* uv = nullptr);
     // A sprite rasterised for the drawn size, rotated by `degrees` counter-clockwise about the
     // rectangle's centre. False when the sprite has no texture.
-    bool DrawSprite(const Sprite& sprite, const ScreenRect& dst, Rgba tint, float degrees = 0.0f, bool flipX = false,
-                    bool flipY = false);
+    bool DrawSprite(
+        const Sprite& sprite, const ScreenRect& dst, Rgba tint, float degrees = 0.0f, bool flipX = false, bool flipY = false);
     void FillRect(const ScreenRect& rect, Rgba color);
     void DrawRect(const ScreenRect& rect, Rgba color);
     void DrawLine(Vec2 from, Vec2 to, Rgba color);

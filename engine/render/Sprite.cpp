@@ -18,8 +18,10 @@ SDL_Surface* Decode(Sprite::Kind kind, const std::vector<std::uint8_t>& bytes, i
     if (rw == nullptr) return nullptr;
     SDL_Surface* raw = nullptr;
     // SDL_image leaks its parse state on text that is no SVG at all: check before decoding.
-    if (kind == Sprite::Kind::Svg) raw = IMG_isSVG(rw) ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-    else raw = IMG_LoadPNG_RW(rw);
+    if (kind == Sprite::Kind::Svg)
+        raw = IMG_isSVG(rw) ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+    else
+        raw = IMG_LoadPNG_RW(rw);
     SDL_RWclose(rw);
     if (raw == nullptr) return nullptr;
     // One pixel layout for every texture, so tinting and blending behave alike everywhere.
@@ -31,8 +33,7 @@ SDL_Surface* Decode(Sprite::Kind kind, const std::vector<std::uint8_t>& bytes, i
 
 Sprite::Sprite(std::string path, Kind kind, std::vector<std::uint8_t> bytes, int width, int height)
     : m_Path(std::move(path)), m_Kind(kind), m_Bytes(std::move(bytes)), m_Width(width), m_Height(height), m_Id(NextSpriteId())
-{
-}
+{}
 
 std::shared_ptr<const Sprite> Sprite::FromBytes(std::string path, Kind kind, std::vector<std::uint8_t> bytes)
 {

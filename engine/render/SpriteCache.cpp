@@ -58,7 +58,8 @@ SpritePtr SpriteCache::TryLoad(const ResourceStore& store, std::string_view path
         return nullptr;
     }
     const Sprite::Kind kind = file->extension() == ".svg" ? Sprite::Kind::Svg : Sprite::Kind::Png;
-    SpritePtr sprite = Sprite::FromBytes(std::string(path), kind, std::vector<std::uint8_t>(read.Bytes.begin(), read.Bytes.end()));
+    SpritePtr sprite =
+        Sprite::FromBytes(std::string(path), kind, std::vector<std::uint8_t>(read.Bytes.begin(), read.Bytes.end()));
     if (sprite) entries.emplace(key, sprite);
     return sprite;
 }

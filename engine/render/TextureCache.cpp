@@ -17,7 +17,7 @@ constexpr std::uint64_t kIdleFrames = 300;
 std::uint64_t Key(std::uint32_t id, int w, int h)
 {
     return (static_cast<std::uint64_t>(id) << 32) | (static_cast<std::uint64_t>(w & 0xFFFF) << 16) |
-           static_cast<std::uint64_t>(h & 0xFFFF);
+        static_cast<std::uint64_t>(h & 0xFFFF);
 }
 } // namespace
 

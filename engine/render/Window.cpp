@@ -19,7 +19,7 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
         return nullptr;
     }
     SDL_Window* native = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (native == nullptr) {
         Log::Error(std::string("Could not create the window: ") + SDL_GetError());
         return nullptr;

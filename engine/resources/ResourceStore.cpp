@@ -36,8 +36,8 @@ void ResourceStore::SetRoot(std::filesystem::path root)
     ClearCache();
 }
 
-std::optional<std::filesystem::path> ResourceStore::Resolve(std::string_view path,
-                                                            std::initializer_list<const char*> endings) const
+std::optional<std::filesystem::path> ResourceStore::Resolve(
+    std::string_view path, std::initializer_list<const char*> endings) const
 {
     if (!SafeRelative(path)) return std::nullopt;
     std::error_code ec;
@@ -71,12 +71,11 @@ std::vector<TextAsset> ResourceStore::LoadAllTexts(std::string_view folder, std:
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         if (!entry.is_regular_file(ec)) continue;
         const std::string ext = entry.path().extension().string();
-        if (std::find_if(kTextEndings.begin(), kTextEndings.end(), [&](const char* e) { return ext == e; }) !=
-            kTextEndings.end())
+        if (std::find_if(kTextEndings.begin(), kTextEndings.end(), [&](const char* e) { return ext == e; }) != kTextEndings.end())
             files.push_back(entry.path());
     }
-    std::sort(files.begin(), files.end(),
-              [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
+    std::sort(
+        files.begin(), files.end(), [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
     for (const auto& file : files) {
         Files::ReadResult read = Files::ReadFile(file, maxBytes);
         if (!read.Ok()) {

@@ -42,25 +42,37 @@ void ParseNode(const std::string& path, const json& j, TemplateNode& node, const
         const json& v = it.value();
         const std::string at = where + "." + key;
         if (key == "Name") {
-            if (v.is_string()) node.name = v.get<std::string>();
-            else Problem(path, at, "expected a string");
+            if (v.is_string())
+                node.name = v.get<std::string>();
+            else
+                Problem(path, at, "expected a string");
         } else if (key == "Active") {
-            if (v.is_boolean()) node.active = v.get<bool>();
-            else Problem(path, at, "expected true or false");
+            if (v.is_boolean())
+                node.active = v.get<bool>();
+            else
+                Problem(path, at, "expected true or false");
         } else if (key == "Layer") {
             int layer = -1;
-            if (v.is_string()) layer = Layers::NameToLayer(v.get<std::string>());
-            else if (v.is_number_integer()) layer = v.get<int>();
-            if (layer < 0 || layer >= Layers::Count) Problem(path, at, "unknown layer " + v.dump());
-            else node.layer = layer;
+            if (v.is_string())
+                layer = Layers::NameToLayer(v.get<std::string>());
+            else if (v.is_number_integer())
+                layer = v.get<int>();
+            if (layer < 0 || layer >= Layers::Count)
+                Problem(path, at, "unknown layer " + v.dump());
+            else
+                node.layer = layer;
         } else if (key == "Position") {
             if (!ReadVec3(v, node.position)) Problem(path, at, "expected [x, y] or [x, y, z]");
         } else if (key == "Rotation") {
-            if (v.is_number()) node.rotation = v.get<float>();
-            else Problem(path, at, "expected a number");
+            if (v.is_number())
+                node.rotation = v.get<float>();
+            else
+                Problem(path, at, "expected a number");
         } else if (key == "Scale") {
-            if (!ReadVec3(v, node.scale)) Problem(path, at, "expected [x, y] or [x, y, z]");
-            else if (v.size() == 2) node.scale.z = 1.0f;
+            if (!ReadVec3(v, node.scale))
+                Problem(path, at, "expected [x, y] or [x, y, z]");
+            else if (v.size() == 2)
+                node.scale.z = 1.0f;
         } else if (key == "Components") {
             if (!v.is_array()) {
                 Problem(path, at, "expected an array");
@@ -79,8 +91,10 @@ void ParseNode(const std::string& path, const json& j, TemplateNode& node, const
                 for (auto f = c.begin(); f != c.end(); ++f) {
                     if (f.key() == "Type") continue;
                     if (f.key() == "Enabled") {
-                        if (f.value().is_boolean()) component.enabled = f.value().get<bool>();
-                        else Problem(path, cat + ".Enabled", "expected true or false");
+                        if (f.value().is_boolean())
+                            component.enabled = f.value().get<bool>();
+                        else
+                            Problem(path, cat + ".Enabled", "expected true or false");
                         continue;
                     }
                     component.fields[f.key()] = f.value();

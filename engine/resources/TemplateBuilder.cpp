@@ -27,63 +27,77 @@ struct PendingReference {
 // Reads the serialised fields of one component from its template members.
 class JsonFieldReader final : public FieldVisitor {
 public:
-    JsonFieldReader(const json& fields, std::string where, std::vector<PendingReference>& refs,
-                    std::vector<std::string>& problems)
+    JsonFieldReader(
+        const json& fields, std::string where, std::vector<PendingReference>& refs, std::vector<std::string>& problems)
         : m_Fields(fields), m_Where(std::move(where)), m_Refs(refs), m_Problems(problems)
-    {
-    }
+    {}
 
     void Field(const char* name, bool& value) override
     {
         if (const json* j = Find(name)) {
-            if (j->is_boolean()) value = j->get<bool>();
-            else Bad(name, "expected true or false");
+            if (j->is_boolean())
+                value = j->get<bool>();
+            else
+                Bad(name, "expected true or false");
         }
     }
     void Field(const char* name, int& value) override
     {
         if (const json* j = Find(name)) {
-            if (j->is_number_integer()) value = j->get<int>();
-            else Bad(name, "expected an integer");
+            if (j->is_number_integer())
+                value = j->get<int>();
+            else
+                Bad(name, "expected an integer");
         }
     }
     void Field(const char* name, float& value) override
     {
         if (const json* j = Find(name)) {
-            if (j->is_number()) value = j->get<float>();
-            else Bad(name, "expected a number");
+            if (j->is_number())
+                value = j->get<float>();
+            else
+                Bad(name, "expected a number");
         }
     }
     void Field(const char* name, std::string& value) override
     {
         if (const json* j = Find(name)) {
-            if (j->is_string()) value = j->get<std::string>();
-            else if (j->is_null()) value.clear();
-            else Bad(name, "expected a string");
+            if (j->is_string())
+                value = j->get<std::string>();
+            else if (j->is_null())
+                value.clear();
+            else
+                Bad(name, "expected a string");
         }
     }
     void Field(const char* name, Vec2& value) override
     {
         if (const json* j = Find(name)) {
             float v[4];
-            if (Numbers(*j, v, 2, "xy")) value = {v[0], v[1]};
-            else Bad(name, "expected [x, y]");
+            if (Numbers(*j, v, 2, "xy"))
+                value = {v[0], v[1]};
+            else
+                Bad(name, "expected [x, y]");
         }
     }
     void Field(const char* name, Vec3& value) override
     {
         if (const json* j = Find(name)) {
             float v[4] = {0, 0, 0, 0};
-            if (Numbers(*j, v, 3, "xyz") || Numbers(*j, v, 2, "xy")) value = {v[0], v[1], v[2]};
-            else Bad(name, "expected [x, y, z]");
+            if (Numbers(*j, v, 3, "xyz") || Numbers(*j, v, 2, "xy"))
+                value = {v[0], v[1], v[2]};
+            else
+                Bad(name, "expected [x, y, z]");
         }
     }
     void Field(const char* name, Rgba& value) override
     {
         if (const json* j = Find(name)) {
             float v[4] = {1, 1, 1, 1};
-            if (Numbers(*j, v, 4, "rgba") || Numbers(*j, v, 3, "rgb")) value = {v[0], v[1], v[2], v[3]};
-            else Bad(name, "expected [r, g, b, a]");
+            if (Numbers(*j, v, 4, "rgba") || Numbers(*j, v, 3, "rgb"))
+                value = {v[0], v[1], v[2], v[3]};
+            else
+                Bad(name, "expected [r, g, b, a]");
         }
     }
     void Field(const char* name, std::vector<std::string>& value) override
@@ -107,8 +121,10 @@ protected:
     void Reference(const char* name, void* handle, Assign assign) override
     {
         if (const json* j = Find(name)) {
-            if (j->is_string()) m_Refs.push_back({handle, assign, j->get<std::string>(), m_Where + "." + name});
-            else if (!j->is_null()) Bad(name, "expected a path string");
+            if (j->is_string())
+                m_Refs.push_back({handle, assign, j->get<std::string>(), m_Where + "." + name});
+            else if (!j->is_null())
+                Bad(name, "expected a path string");
         }
     }
 
@@ -210,8 +226,8 @@ private:
     }
 };
 
-GameObject* TemplateBuilder::Build(Scene& scene, const Template& templ, Transform* parent, const Vec3* position,
-                                   const float* rotation)
+GameObject* TemplateBuilder::Build(
+    Scene& scene, const Template& templ, Transform* parent, const Vec3* position, const float* rotation)
 {
     BuildContext ctx{scene, templ, {}, {}, {}, templ.ShouldReport()};
     GameObject* root = TemplateBuilderAccess::BuildNode(ctx, templ.Root(), nullptr, templ.Root().name);

@@ -14,8 +14,7 @@ class Transform;
 
 class TemplateBuilder {
 public:
-    static GameObject* Build(Scene& scene, const Template& templ, Transform* parent, const Vec3* position,
-                             const float* rotation);
+    static GameObject* Build(Scene& scene, const Template& templ, Transform* parent, const Vec3* position, const float* rotation);
 };
 
 } // namespace engine

@@ -76,11 +76,11 @@ public:
         using Trigger = void (Component::*)(Collider2D&);
         const auto idle = [](bool empty, Phase phase) { return empty ? static_cast<unsigned>(phase) : 0u; };
         m_Idle |= static_cast<std::uint8_t>(idle(std::is_same_v<decltype(&T::FixedUpdate), Plain>, PhaseFixedUpdate) |
-                                           idle(std::is_same_v<decltype(&T::Update), Plain>, PhaseUpdate) |
-                                           idle(std::is_same_v<decltype(&T::LateUpdate), Plain>, PhaseLateUpdate) |
-                                           idle(std::is_same_v<decltype(&T::OnTriggerEnter2D), Trigger>, PhaseTriggerEnter) |
-                                           idle(std::is_same_v<decltype(&T::OnTriggerStay2D), Trigger>, PhaseTriggerStay) |
-                                           idle(std::is_same_v<decltype(&T::OnTriggerExit2D), Trigger>, PhaseTriggerExit));
+            idle(std::is_same_v<decltype(&T::Update), Plain>, PhaseUpdate) |
+            idle(std::is_same_v<decltype(&T::LateUpdate), Plain>, PhaseLateUpdate) |
+            idle(std::is_same_v<decltype(&T::OnTriggerEnter2D), Trigger>, PhaseTriggerEnter) |
+            idle(std::is_same_v<decltype(&T::OnTriggerStay2D), Trigger>, PhaseTriggerStay) |
+            idle(std::is_same_v<decltype(&T::OnTriggerExit2D), Trigger>, PhaseTriggerExit));
     }
 
 protected:

@@ -30,21 +30,21 @@ public:
 
 } // namespace engine
 
-#define REFRACT_COMPONENT(NameLiteral)                                                                          \
-public:                                                                                                         \
-    static constexpr std::string_view StaticClassName = NameLiteral;                                            \
-    std::string_view ClassName() const override { return StaticClassName; }                                    \
-                                                                                                                \
+#define REFRACT_COMPONENT(NameLiteral)                                                                                           \
+public:                                                                                                                          \
+    static constexpr std::string_view StaticClassName = NameLiteral;                                                             \
+    std::string_view ClassName() const override { return StaticClassName; }                                                      \
+                                                                                                                                 \
 private:
 
 #define REFRACT_CONCAT_INNER(a, b) a##b
 #define REFRACT_CONCAT(a, b) REFRACT_CONCAT_INNER(a, b)
-#define REFRACT_REGISTER_COMPONENT(Type)                                                                        \
-    namespace {                                                                                                 \
-    [[maybe_unused]] const bool REFRACT_CONCAT(s_Registered_, __LINE__) = ::engine::ComponentRegistry::Register( \
-        Type::StaticClassName, []() -> std::unique_ptr<::engine::Component> {                                   \
-            auto component = std::make_unique<Type>();                                                          \
-            component->template NoteIdlePhases<Type>();                                                         \
-            return component;                                                                                   \
-        });                                                                                                     \
+#define REFRACT_REGISTER_COMPONENT(Type)                                                                                         \
+    namespace {                                                                                                                  \
+    [[maybe_unused]] const bool REFRACT_CONCAT(s_Registered_, __LINE__) = ::engine::ComponentRegistry::Register(                 \
+        Type::StaticClassName, []() -> std::unique_ptr<::engine::Component> {                                                    \
+            auto component = std::make_unique<Type>();                                                                           \
+            component->template NoteIdlePhases<Type>();                                                                          \
+            return component;                                                                                                    \
+        });                                                                                                                      \
     }

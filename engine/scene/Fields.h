@@ -52,8 +52,8 @@ public:
     void Field(const char* name, Handle<GameObject>& value) { Reference(name, &value, &AssignObject); }
     // A reference to a component of the same template.
     // (The conjunction stops before asking is_base_of of the incomplete GameObject.)
-    template <class T, class = std::enable_if_t<
-                           std::conjunction_v<std::negation<std::is_same<T, GameObject>>, std::is_base_of<Component, T>>>>
+    template <class T,
+        class = std::enable_if_t<std::conjunction_v<std::negation<std::is_same<T, GameObject>>, std::is_base_of<Component, T>>>>
     void Field(const char* name, Handle<T>& value)
     {
         Reference(name, &value, &AssignComponent<T>);

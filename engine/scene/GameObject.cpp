@@ -89,8 +89,7 @@ void GameObject::RefreshComponent(Component& c)
 std::string GameObject::Path() const
 {
     std::string path = m_Name;
-    for (const Transform* t = m_Transform.Parent(); t != nullptr; t = t->Parent())
-        path = t->GetGameObject().m_Name + "/" + path;
+    for (const Transform* t = m_Transform.Parent(); t != nullptr; t = t->Parent()) path = t->GetGameObject().m_Name + "/" + path;
     return path;
 }
 

@@ -24,8 +24,7 @@ public:
     }
     template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
     Handle(const Handle<U>& other) : Handle(other.Get())
-    {
-    }
+    {}
 
     T* Get() const
     {
@@ -38,7 +37,11 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Handle& other) const { return m_Slot == other.m_Slot && m_Generation == other.m_Generation; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
-    void Reset() { m_Slot = 0; m_Generation = 0; }
+    void Reset()
+    {
+        m_Slot = 0;
+        m_Generation = 0;
+    }
 
 private:
     std::uint32_t m_Slot = 0;

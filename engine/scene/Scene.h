@@ -125,8 +125,8 @@ private:
     // The behaviours whose class does something in FixedUpdate, Update and LateUpdate, each
     // list in creation order; pruned when destroyed.
     static constexpr std::size_t PhaseCount = 3;
-    static constexpr Component::Phase s_Phases[PhaseCount] = {Component::PhaseFixedUpdate, Component::PhaseUpdate,
-                                                               Component::PhaseLateUpdate};
+    static constexpr Component::Phase s_Phases[PhaseCount] = {
+        Component::PhaseFixedUpdate, Component::PhaseUpdate, Component::PhaseLateUpdate};
     std::array<std::vector<Component*>, PhaseCount> m_Behaviours;
     std::vector<Component*> m_PendingStart;
     std::vector<GameObject*> m_DestroyQueue;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-
 #include "engine/scene/Handle.h"
 #include "engine/time/Routine.h"
 

@@ -9,8 +9,8 @@
 // carries a GraphicRaycaster.
 #pragma once
 
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 // (the elements still draw). Alpha 0 still takes pointer input, as in common UI toolkits.
 #pragma once
 
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
 

@@ -26,10 +26,9 @@ std::string Match(const char* name, std::uint32_t codepoint, bool needChar)
     if (match != nullptr) {
         FcChar8* path = nullptr;
         FcCharSet* has = nullptr;
-        const bool covers = !needChar || (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch &&
-                                          FcCharSetHasChar(has, codepoint));
-        if (covers && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
-            file = reinterpret_cast<const char*>(path);
+        const bool covers =
+            !needChar || (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, codepoint));
+        if (covers && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) file = reinterpret_cast<const char*>(path);
         FcPatternDestroy(match);
     }
     if (set != nullptr) FcCharSetDestroy(set);

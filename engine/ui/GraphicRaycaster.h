@@ -2,8 +2,8 @@
 // canvas object carries an enabled GraphicRaycaster.
 #pragma once
 
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
 

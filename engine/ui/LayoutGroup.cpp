@@ -118,8 +118,7 @@ void GridLayoutGroup::Arrange(RectTransform& self)
         const int row = index / columns;
         ++index;
         Place(child, static_cast<float>(PaddingLeft) + static_cast<float>(col) * (CellSize.x + Spacing.x),
-              static_cast<float>(PaddingTop) + static_cast<float>(row) * (CellSize.y + Spacing.y), CellSize.x,
-              CellSize.y);
+            static_cast<float>(PaddingTop) + static_cast<float>(row) * (CellSize.y + Spacing.y), CellSize.x, CellSize.y);
     });
 }
 

@@ -24,11 +24,31 @@ void RectTransform::Reflect(FieldVisitor& v)
     v.Field("SizeDelta", m_SizeDelta);
 }
 
-void RectTransform::SetAnchorMin(Vec2 v) { m_AnchorMin = v; Apply(); }
-void RectTransform::SetAnchorMax(Vec2 v) { m_AnchorMax = v; Apply(); }
-void RectTransform::SetPivot(Vec2 v) { m_Pivot = v; Apply(); }
-void RectTransform::SetAnchoredPosition(Vec2 v) { m_AnchoredPosition = v; Apply(); }
-void RectTransform::SetSizeDelta(Vec2 v) { m_SizeDelta = v; Apply(); }
+void RectTransform::SetAnchorMin(Vec2 v)
+{
+    m_AnchorMin = v;
+    Apply();
+}
+void RectTransform::SetAnchorMax(Vec2 v)
+{
+    m_AnchorMax = v;
+    Apply();
+}
+void RectTransform::SetPivot(Vec2 v)
+{
+    m_Pivot = v;
+    Apply();
+}
+void RectTransform::SetAnchoredPosition(Vec2 v)
+{
+    m_AnchoredPosition = v;
+    Apply();
+}
+void RectTransform::SetSizeDelta(Vec2 v)
+{
+    m_SizeDelta = v;
+    Apply();
+}
 
 void RectTransform::Set(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 anchoredPosition, Vec2 sizeDelta)
 {

@@ -12,8 +12,8 @@
 #pragma once
 
 #include "engine/core/Vec.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
 

@@ -32,12 +32,12 @@ void Slider::Set(float value, bool notify)
 void Slider::UpdateVisuals()
 {
     if (RectTransform* fill = m_FillRect.Get()) {
-        fill->Set({0, fill->AnchorMin().y}, {m_Value, fill->AnchorMax().y}, fill->Pivot(), fill->AnchoredPosition(),
-                  fill->SizeDelta());
+        fill->Set(
+            {0, fill->AnchorMin().y}, {m_Value, fill->AnchorMax().y}, fill->Pivot(), fill->AnchoredPosition(), fill->SizeDelta());
     }
     if (RectTransform* handle = m_HandleRect.Get()) {
         handle->Set({m_Value, handle->AnchorMin().y}, {m_Value, handle->AnchorMax().y}, handle->Pivot(),
-                    handle->AnchoredPosition(), handle->SizeDelta());
+            handle->AnchoredPosition(), handle->SizeDelta());
     }
 }
 

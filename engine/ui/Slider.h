@@ -5,8 +5,8 @@
 #pragma once
 
 #include "engine/core/Delegate.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Handle.h"
 
 namespace engine {

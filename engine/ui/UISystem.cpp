@@ -61,7 +61,6 @@ UISystem::UISystem()
     m_ItemHits.reserve(256);
 }
 
-
 // --- screen and scale ------------------------------------------------------------------------
 
 void UISystem::SetScreenSize(Vec2 size)
@@ -113,8 +112,8 @@ void UISystem::UnregisterCanvas(Canvas& canvas)
 
 void UISystem::UpdateLayout()
 {
-    m_Canvases.erase(std::remove_if(m_Canvases.begin(), m_Canvases.end(), [](const Handle<Canvas>& c) { return !c; }),
-                     m_Canvases.end());
+    m_Canvases.erase(
+        std::remove_if(m_Canvases.begin(), m_Canvases.end(), [](const Handle<Canvas>& c) { return !c; }), m_Canvases.end());
     const float scale = UIScale();
     for (const Handle<Canvas>& h : m_Canvases) {
         Canvas* canvas = h.Get();
@@ -155,7 +154,7 @@ void UISystem::Collect(bool forHitTest)
         }
     }
     std::stable_sort(m_Layers.begin(), m_Layers.end(),
-                     [](const UIDrawLayer& a, const UIDrawLayer& b) { return a.sortingOrder < b.sortingOrder; });
+        [](const UIDrawLayer& a, const UIDrawLayer& b) { return a.sortingOrder < b.sortingOrder; });
 }
 
 void UISystem::CollectTree(GameObject& object, std::size_t layer, float alpha, bool blocks, bool forHitTest)
@@ -176,7 +175,8 @@ void UISystem::CollectTree(GameObject& object, std::size_t layer, float alpha, b
         if (!forHitTest && graphic->GetKind() == Graphic::Kind::Text)
             r = static_cast<Text*>(graphic)->RenderedLocalRect(m_CollectScale);
         const Transform& t = rt.GetTransform();
-        const Vec3 local[4] = {{r.x, r.y, 0}, {r.x, r.y + r.height, 0}, {r.x + r.width, r.y + r.height, 0}, {r.x + r.width, r.y, 0}};
+        const Vec3 local[4] = {
+            {r.x, r.y, 0}, {r.x, r.y + r.height, 0}, {r.x + r.width, r.y + r.height, 0}, {r.x + r.width, r.y, 0}};
         for (int k = 0; k < 4; ++k) item.corners[k] = WorldToScreen(t.TransformPoint(local[k]).XY());
         item.color = graphic->GetKind() == Graphic::Kind::Text ? Rgba{1, 1, 1, alpha} : graphic->Color();
         if (graphic->GetKind() != Graphic::Kind::Text) item.color.a *= alpha;
@@ -400,8 +400,10 @@ bool UISystem::HandleEvent(const SDL_Event& event)
     case SDL_MOUSEBUTTONUP: {
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
         const Vec2 p{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
-        if (event.type == SDL_MOUSEBUTTONDOWN) PointerDown(MousePointerId, p);
-        else PointerUp(MousePointerId, p);
+        if (event.type == SDL_MOUSEBUTTONDOWN)
+            PointerDown(MousePointerId, p);
+        else
+            PointerUp(MousePointerId, p);
         return true;
     }
     case SDL_MOUSEWHEEL: {
@@ -409,7 +411,7 @@ bool UISystem::HandleEvent(const SDL_Event& event)
         const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
         const PointerState* mouse = FindState(MousePointerId);
         Scroll(mouse != nullptr ? mouse->position : Vec2{},
-               {static_cast<float>(event.wheel.x) * flip, static_cast<float>(event.wheel.y) * flip});
+            {static_cast<float>(event.wheel.x) * flip, static_cast<float>(event.wheel.y) * flip});
         return true;
     }
     case SDL_FINGERDOWN:
@@ -418,8 +420,10 @@ bool UISystem::HandleEvent(const SDL_Event& event)
         const int slot = FingerSlot(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
         if (slot < 0) return false;
         const Vec2 p{event.tfinger.x * m_ScreenSize.x, event.tfinger.y * m_ScreenSize.y};
-        if (event.type == SDL_FINGERDOWN) PointerDown(slot, p);
-        else if (event.type == SDL_FINGERMOTION) PointerMove(slot, p);
+        if (event.type == SDL_FINGERDOWN)
+            PointerDown(slot, p);
+        else if (event.type == SDL_FINGERMOTION)
+            PointerMove(slot, p);
         else {
             PointerUp(slot, p);
             m_Fingers[static_cast<std::size_t>(slot)] = -1;
@@ -432,8 +436,7 @@ bool UISystem::HandleEvent(const SDL_Event& event)
             return true;
         }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 

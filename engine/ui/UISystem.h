@@ -79,7 +79,11 @@ public:
     // full screen unless the platform layer reported a safe area (SDL 2 has no query for
     // it; the app hands in what the platform reports, tests set it).
     Rect SafeArea() const;
-    void SetSafeArea(Rect area) { m_SafeArea = area; m_HasSafeArea = true; }
+    void SetSafeArea(Rect area)
+    {
+        m_SafeArea = area;
+        m_HasSafeArea = true;
+    }
     void ClearSafeArea() { m_HasSafeArea = false; }
     // UI scale from the screen size against the reference resolution: the geometric blend
     // of the width and height ratios (MatchWidthOrHeight 0 = width only, 1 = height only).

@@ -25,7 +25,7 @@ Game::LoadResult Game::LoadBuildingData()
     if (!text) {
         LoadResult result;
         result.Errors.push_back(std::string(BuildingDataPah) + ": not found in the resource store at " +
-                                engine::ResourceStore::Shared().Root().string());
+            engine::ResourceStore::Shared().Root().string());
         engine::Log::Error(result.Errors.back());
         return result;
     }
@@ -40,8 +40,8 @@ Game::LoadResult Game::LoadBuildingData(std::string_view text, std::string_view 
     for (std::size_t i = 0; i < read.Entries.size(); ++i) {
         std::int32_t id = read.Entries[i]->Id;
         if (!BuildingDataDic.Add(read.Entries[i])) {
-            result.Errors.push_back(std::string(sourceName) + ": entry " + std::to_string(i) + " (Id " + std::to_string(id)
-                + "): Id is already in the catalogue; the load stops here");
+            result.Errors.push_back(std::string(sourceName) + ": entry " + std::to_string(i) + " (Id " + std::to_string(id) +
+                "): Id is already in the catalogue; the load stops here");
             break;
         }
         ++result.Added;

@@ -8,10 +8,10 @@ namespace Core {
 
 enum class ActionRefusal : std::int32_t {
     None,
-    NoTile,          // beside the grid
-    NotGround,       // a road, spawn point or destination tile
-    LevelBuilding,   // a building of the level itself that may not be demolished (walls, the heart)
-    TileTaken,       // a building the player may demolish stands there
+    NoTile, // beside the grid
+    NotGround, // a road, spawn point or destination tile
+    LevelBuilding, // a building of the level itself that may not be demolished (walls, the heart)
+    TileTaken, // a building the player may demolish stands there
     UnknownBuilding, // not a catalogue id
     NotEnoughMana,
     NothingToDemolish,

@@ -7,11 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Compat.h"
 #include "Constant/Game.h"
 #include "Constant/Layer.h"
-#include "Core/Enemy.h"
 #include "Core/Building/Building.h"
+#include "Core/Enemy.h"
 #include "Core/Extension.h"
 #include "Core/GameLogic.h"
 #include "Core/Tilemap.h"
@@ -21,6 +20,7 @@
 #include "Manager/ObjectPool/ObjectPoolManager.h"
 #include "Manager/ObjectPool/SpawnPool.h"
 #include "Manager/ReferencePool/ReferencePool.h"
+#include "engine/core/Compat.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -96,7 +96,8 @@ engine::Vec2 OuterFace(const engine::Collider2D& wall, engine::Vec2 normal, engi
     const bool onX = std::fabs(alongX) > 0.999f;
     if (!onX && std::fabs(alongY) <= 0.999f) return normal; // a corner: no face to swap
     const engine::Vec2 beyond = s.center + normal * ((onX ? s.half.x : s.half.y) + 0.25f);
-    const engine::Collider2D* next = engine::Physics2D::OverlapPoint(wall.GetGameObject().GetScene(), beyond, Constant::Layer::WallMask);
+    const engine::Collider2D* next =
+        engine::Physics2D::OverlapPoint(wall.GetGameObject().GetScene(), beyond, Constant::Layer::WallMask);
     if (next == nullptr || next == &wall) return normal;
     const engine::Vec2 other = onX ? axisY : s.axisX;
     return engine::Vec2::Dot(point - s.center, other) < 0.0f ? other * -1.0f : other;
@@ -340,8 +341,10 @@ void Bullet::FixedUpdate()
         // Sliding inside a wall row, or into a corner, it would end deeper in the walls than
         // half a tile: it turns back on the axis that carries it in and waits a step.
         engine::Vec2 normal = facing * -1.0f;
-        if (!Buried({from.x, to.y})) normal = {facing.x > 0.0f ? -1.0f : 1.0f, 0.0f};
-        else if (!Buried({to.x, from.y})) normal = {0.0f, facing.y > 0.0f ? -1.0f : 1.0f};
+        if (!Buried({from.x, to.y}))
+            normal = {facing.x > 0.0f ? -1.0f : 1.0f, 0.0f};
+        else if (!Buried({to.x, from.y}))
+            normal = {0.0f, facing.y > 0.0f ? -1.0f : 1.0f};
         if (!Bounce(facing, normal)) return;
         to = from;
     }
@@ -412,8 +415,10 @@ void Bullet::OnTriggerEnter2D(engine::Collider2D& other)
     if (m_Data == nullptr) return;
     engine::GameObject& object = other.GetGameObject();
     int layer = object.Layer();
-    if (layer == Constant::Layer::EnemyId) HitEnemy(object);
-    else if (layer == Constant::Layer::WallId) HitWall(other);
+    if (layer == Constant::Layer::EnemyId)
+        HitEnemy(object);
+    else if (layer == Constant::Layer::WallId)
+        HitWall(other);
 }
 
 void Bullet::HitEnemy(engine::GameObject& other)
@@ -421,8 +426,8 @@ void Bullet::HitEnemy(engine::GameObject& other)
     Enemy* enemy = other.GetComponent<Enemy>();
     if (enemy == nullptr || enemy->Hided()) return;
     float last = 0.0f;
-    if (m_HitRecord != nullptr && m_HitRecord->TryGet(enemy->SerialId(), last)
-        && last + m_SameTargetInterval < m_Data->ActiveTimer)
+    if (m_HitRecord != nullptr && m_HitRecord->TryGet(enemy->SerialId(), last) &&
+        last + m_SameTargetInterval < m_Data->ActiveTimer)
         return;
     std::int32_t damage = std::min(m_Data->FinalDamage(), enemy->Hp());
     GameEntry::Event().Fire(this, DamageEventArgs::Create(damage, other.GetTransform().Position()));

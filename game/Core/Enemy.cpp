@@ -17,7 +17,8 @@ namespace Core {
 
 std::int32_t Enemy::s_SerialId = 0;
 
-Enemy* Enemy::ShowEnemy(const std::shared_ptr<const engine::Template>& templ, engine::Vec3 position, float rotation, std::unique_ptr<EnemyData> data)
+Enemy* Enemy::ShowEnemy(
+    const std::shared_ptr<const engine::Template>& templ, engine::Vec3 position, float rotation, std::unique_ptr<EnemyData> data)
 {
     data->SerialId = s_SerialId;
     s_SerialId += 1;
@@ -70,10 +71,7 @@ void Enemy::AddHp(std::int32_t value)
     }
 }
 
-void Enemy::MoveToward(engine::Vec3 dir, float dt)
-{
-    m_Trans->SetPosition(m_Trans->Position() + dir * (m_Data->Speed * dt));
-}
+void Enemy::MoveToward(engine::Vec3 dir, float dt) { m_Trans->SetPosition(m_Trans->Position() + dir * (m_Data->Speed * dt)); }
 
 void Enemy::FixedUpdate()
 {

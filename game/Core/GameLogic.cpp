@@ -23,8 +23,8 @@ namespace {
 std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b)
 {
     const std::int64_t sum = a + b;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 } // namespace
 
@@ -59,18 +59,17 @@ using DeadHandler = EventPool<BaseEventArgs>::EventHandler;
 DeadHandler EnemyDeadHandler() { return DeadHandler::Bind<&GameLogic::OnEnemyDead>(); }
 } // namespace
 
-GameLogic::LoadResult GameLogic::Load()
-{
-    return Load(Core::LevelFile::Parse(MapJson, MapName));
-}
+GameLogic::LoadResult GameLogic::Load() { return Load(Core::LevelFile::Parse(MapJson, MapName)); }
 
 GameLogic::LoadResult GameLogic::Load(const Core::LevelParseResult& parsed)
 {
     LoadResult result;
     for (const Core::LevelProblem& problem : parsed.Problems) {
         result.Problems.push_back(problem.Message);
-        if (problem.Severity == Core::LevelProblemSeverity::Error) engine::Log::Error(problem.Message);
-        else engine::Log::Warning(problem.Message);
+        if (problem.Severity == Core::LevelProblemSeverity::Error)
+            engine::Log::Error(problem.Message);
+        else
+            engine::Log::Warning(problem.Message);
     }
     if (!parsed.IsLoadable()) {
         engine::Log::Error(MapName + ": the level was not loaded");
@@ -151,8 +150,8 @@ Core::Building* GameLogic::BuildingAt(const Core::Tile& tile)
     return live == tile.Building ? live : nullptr;
 }
 
-Core::Building* GameLogic::PlaceBuilding(Core::Tile& tile, const Core::BuildingData& entry, Core::Direction direction,
-    bool destroyable)
+Core::Building* GameLogic::PlaceBuilding(
+    Core::Tile& tile, const Core::BuildingData& entry, Core::Direction direction, bool destroyable)
 {
     Core::Building* building = nullptr;
     if (::Map* map = GameEntry::Map()) {
@@ -224,13 +223,13 @@ bool GameLogic::DestroyBuilding(Core::Tile* tile)
         s_PathFind->Find();
         UpdatePathView();
     }
-    if (::Map* map = GameEntry::Map()) map->DestroyBuilding(building);
+    if (::Map* map = GameEntry::Map())
+        map->DestroyBuilding(building);
     else
         building->GetScene().Destroy(&building->GetGameObject());
     s_Tilemap->SetBuilding(*tile, nullptr);
     return true;
 }
-
 
 void GameLogic::AddHp(std::int32_t value)
 {

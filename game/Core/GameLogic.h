@@ -101,8 +101,8 @@ public:
     static Core::Building* BuildingAt(const Core::Tile& tile);
 
 private:
-    static Core::Building* PlaceBuilding(Core::Tile& tile, const Core::BuildingData& entry, Core::Direction direction,
-        bool destroyable);
+    static Core::Building* PlaceBuilding(
+        Core::Tile& tile, const Core::BuildingData& entry, Core::Direction direction, bool destroyable);
     static std::int32_t ActiveEnemyCount();
 
     static bool s_IsInGame;

@@ -75,7 +75,8 @@ bool CheckSide(Checker& checker, const Json& root, const char* name, std::int32_
         return false;
     }
     if (value > LevelFile::MaxSide) {
-        checker.Error("", n + " " + std::to_string(value) + " above the largest level side " + std::to_string(LevelFile::MaxSide));
+        checker.Error(
+            "", n + " " + std::to_string(value) + " above the largest level side " + std::to_string(LevelFile::MaxSide));
         return false;
     }
     return true;
@@ -99,19 +100,23 @@ void ReadTile(Checker& checker, const Json& value, std::size_t index, const MapD
 
     std::int32_t content = 0;
     if (checker.Int(value, "ContentType", w, content)) {
-        if (content < 0 || content > 3) checker.Error(where, "ContentType " + std::to_string(content) + " outside 0..3");
-        else tile.ContentType = static_cast<TileContentType>(content);
+        if (content < 0 || content > 3)
+            checker.Error(where, "ContentType " + std::to_string(content) + " outside 0..3");
+        else
+            tile.ContentType = static_cast<TileContentType>(content);
     }
-    if (checker.Int(value, "BuildingId", w, tile.BuildingId) && tile.BuildingId != TileData::NoBuilding && hasBuilding
-        && !hasBuilding(tile.BuildingId))
+    if (checker.Int(value, "BuildingId", w, tile.BuildingId) && tile.BuildingId != TileData::NoBuilding && hasBuilding &&
+        !hasBuilding(tile.BuildingId))
         checker.Error(where, "BuildingId " + std::to_string(tile.BuildingId) + " is not in the building catalogue");
     if (const Json* destroyable = JsonRead::Member(value, "BuildingDestroyable")) {
         if (auto error = JsonRead::Bool(*destroyable, tile.BuildingDestroyable)) checker.Error(w + "BuildingDestroyable", *error);
     }
     std::int32_t direction = 0;
     if (checker.Int(value, "BuildingDirection", w, direction)) {
-        if (direction < 0 || direction > 8) checker.Error(where, "BuildingDirection " + std::to_string(direction) + " outside 0..8");
-        else tile.BuildingDirection = static_cast<Direction>(direction);
+        if (direction < 0 || direction > 8)
+            checker.Error(where, "BuildingDirection " + std::to_string(direction) + " outside 0..8");
+        else
+            tile.BuildingDirection = static_cast<Direction>(direction);
     }
 }
 
@@ -123,7 +128,8 @@ void WarnRepeatedCells(Checker& checker, const MapData& map)
     for (std::size_t i = 0; i < map.Tiles.size(); ++i) {
         const TileData& tile = map.Tiles[i];
         if (tile.X < 0 || tile.X >= map.Width || tile.Y < 0 || tile.Y >= map.Height) continue;
-        std::int32_t& seen = first[static_cast<std::size_t>(tile.X) + static_cast<std::size_t>(tile.Y) * static_cast<std::size_t>(map.Width)];
+        std::int32_t& seen =
+            first[static_cast<std::size_t>(tile.X) + static_cast<std::size_t>(tile.Y) * static_cast<std::size_t>(map.Width)];
         if (seen < 0) {
             seen = static_cast<std::int32_t>(i);
             continue;
@@ -150,9 +156,9 @@ void ReadLevel(Checker& checker, const Json& root, const LevelFile::BuildingChec
     const std::int64_t cells = static_cast<std::int64_t>(map.Width) * map.Height;
     bool sizeKnown = heightOk && widthOk;
     if (sizeKnown && cells > LevelFile::MaxCells) {
-        checker.Error("", "Width " + std::to_string(map.Width) + " x Height " + std::to_string(map.Height) + " is " +
-                              std::to_string(cells) + " cells, above the largest level of " +
-                              std::to_string(LevelFile::MaxCells) + " cells");
+        checker.Error("",
+            "Width " + std::to_string(map.Width) + " x Height " + std::to_string(map.Height) + " is " + std::to_string(cells) +
+                " cells, above the largest level of " + std::to_string(LevelFile::MaxCells) + " cells");
         sizeKnown = false;
     }
     if (const Json* name = JsonRead::Member(root, "Name")) {
@@ -167,8 +173,9 @@ void ReadLevel(Checker& checker, const Json& root, const LevelFile::BuildingChec
         checker.Error("Tiles", "expected an array, got " + JsonRead::KindName(*tiles));
     } else if (sizeKnown && static_cast<std::int64_t>(tiles->size()) > cells) {
         // Each cell needs one record at most; more can only be repeats, and they cost memory.
-        checker.Error("Tiles", std::to_string(tiles->size()) + " records for " + std::to_string(cells) +
-                                   " cells; a level has at most one record per cell");
+        checker.Error("Tiles",
+            std::to_string(tiles->size()) + " records for " + std::to_string(cells) +
+                " cells; a level has at most one record per cell");
     } else {
         map.Tiles.resize(tiles->size());
         for (std::size_t i = 0; i < tiles->size(); ++i)

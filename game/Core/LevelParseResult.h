@@ -17,7 +17,8 @@ struct LevelParseResult {
     // No errors: the grid can be built from Map. Warnings do not count.
     bool IsLoadable() const
     {
-        return std::none_of(Problems.begin(), Problems.end(), [](const LevelProblem& p) { return p.Severity == LevelProblemSeverity::Error; });
+        return std::none_of(
+            Problems.begin(), Problems.end(), [](const LevelProblem& p) { return p.Severity == LevelProblemSeverity::Error; });
     }
 };
 

@@ -25,8 +25,10 @@ int LevelTool::Check(const std::vector<std::string>& files, const LevelFile::Bui
         const std::string& text = read.Bytes;
         LevelParseResult result = LevelFile::Parse(text, file, hasBuilding);
         Print(result, out);
-        if (!result.IsLoadable()) code = 1;
-        else if (result.Problems.empty()) out << file << ": ok\n";
+        if (!result.IsLoadable())
+            code = 1;
+        else if (result.Problems.empty())
+            out << file << ": ok\n";
     }
     return code;
 }

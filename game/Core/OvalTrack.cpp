@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/core/Compat.h"
 #include "Core/Extension.h"
+#include "engine/core/Compat.h"
 
 namespace Core {
 

@@ -18,8 +18,10 @@ void PathFind::SetTilemap(const Core::Tilemap& tilemap)
     for (std::size_t i = 0; i < count; ++i) {
         const Core::Tile& tile = tiles[i];
         if (tile.ConentType() == Core::TileContentType::Destination) m_Destinations.push_back(static_cast<std::int32_t>(i));
-        if (tile.ConentType() == Core::TileContentType::Road) m_Weights[i] = RoadWeight;
-        else if (tile.Building != nullptr && tile.BuildingEntry != nullptr && tile.BuildingEntry->Uncrossable) m_Weights[i] = UncrossableWeight;
+        if (tile.ConentType() == Core::TileContentType::Road)
+            m_Weights[i] = RoadWeight;
+        else if (tile.Building != nullptr && tile.BuildingEntry != nullptr && tile.BuildingEntry->Uncrossable)
+            m_Weights[i] = UncrossableWeight;
         m_MaxWeight = std::max(m_MaxWeight, m_Weights[i]);
     }
 }
@@ -56,7 +58,8 @@ void PathFind::Find()
     // parity of x + y (bit 0). Neighbours differ by one step, so their parity is the flipped
     // one, and with the column known no division is needed to place a tile.
     auto pack = [](std::int32_t index, std::int32_t x, std::uint32_t parity) {
-        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(index)) << 32) | (static_cast<std::uint64_t>(x) << 1) | parity;
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(index)) << 32) | (static_cast<std::uint64_t>(x) << 1) |
+            parity;
     };
 
     std::int32_t* paths = m_Paths.data();
@@ -91,10 +94,18 @@ void PathFind::Find()
                 m_Buckets[target].push_back(pack(n, nx, nextParity));
                 ++pending;
             };
-            auto north = [&] { if (i + width < count) visit(i + width, x); };
-            auto south = [&] { if (i >= width) visit(i - width, x); };
-            auto east = [&] { if (x + 1 < width) visit(i + 1, x + 1); };
-            auto west = [&] { if (x > 0) visit(i - 1, x - 1); };
+            auto north = [&] {
+                if (i + width < count) visit(i + width, x);
+            };
+            auto south = [&] {
+                if (i >= width) visit(i - width, x);
+            };
+            auto east = [&] {
+                if (x + 1 < width) visit(i + 1, x + 1);
+            };
+            auto west = [&] {
+                if (x > 0) visit(i - 1, x - 1);
+            };
             if ((entry & 1u) != 0) {
                 north();
                 south();
@@ -120,10 +131,14 @@ void PathFind::Find()
             paths[n] = Unreached;
         } else if (std::int32_t path = paths[n]; path >= 0) {
             std::int32_t step = path - n;
-            if (step == width) direction = Dirs[1].direction;
-            else if (step == -width) direction = Dirs[0].direction;
-            else if (step == 1) direction = Dirs[3].direction;
-            else direction = Dirs[2].direction;
+            if (step == width)
+                direction = Dirs[1].direction;
+            else if (step == -width)
+                direction = Dirs[0].direction;
+            else if (step == 1)
+                direction = Dirs[3].direction;
+            else
+                direction = Dirs[2].direction;
         }
         directions[n] = direction;
     }
@@ -142,15 +157,19 @@ Core::Tile* PathFind::NextTile(Core::Tilemap& tilemap, std::int32_t x, std::int3
     return next >= 0 ? tilemap.Tile(next) : nullptr;
 }
 
-Core::Tile* PathFind::NextTile(Core::Tilemap& tilemap, const Core::Tile& tile) const { return NextTile(tilemap, tile.X(), tile.Y()); }
+Core::Tile* PathFind::NextTile(Core::Tilemap& tilemap, const Core::Tile& tile) const
+{
+    return NextTile(tilemap, tile.X(), tile.Y());
+}
 
 Core::Direction PathFind::TilePathDirection(const Core::Tile& tile) const
 {
-    return IsInside(tile.X(), tile.Y()) ? m_Directions[static_cast<std::size_t>(tile.X() + tile.Y() * m_Width)] : Core::Direction::None;
+    return IsInside(tile.X(), tile.Y()) ? m_Directions[static_cast<std::size_t>(tile.X() + tile.Y() * m_Width)]
+                                        : Core::Direction::None;
 }
 
 Core::Direction PathFind::TilePathDirection(std::int32_t index) const
 {
     return index >= 0 && static_cast<std::size_t>(index) < m_Directions.size() ? m_Directions[static_cast<std::size_t>(index)]
-                                                                                 : Core::Direction::None;
+                                                                               : Core::Direction::None;
 }

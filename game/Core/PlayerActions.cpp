@@ -30,16 +30,20 @@ bool PlayerActions::Apply(const Core::PlayerAction& action)
         break;
     case Kind::Speed: break;
     }
-    if (done) s_OnApplied.Invoke(action);
-    else if (action.Kind == Kind::Build || action.Kind == Kind::Demolish) s_OnRefused.Invoke(action);
+    if (done)
+        s_OnApplied.Invoke(action);
+    else if (action.Kind == Kind::Build || action.Kind == Kind::Demolish)
+        s_OnRefused.Invoke(action);
     return done;
 }
 
 void PlayerActions::Later(const Core::PlayerAction& action)
 {
     if (s_Replaying) return;
-    if (s_BoundaryOwners > 0) s_Later.push_back(action);
-    else Apply(action);
+    if (s_BoundaryOwners > 0)
+        s_Later.push_back(action);
+    else
+        Apply(action);
 }
 
 void PlayerActions::ApplyLater()

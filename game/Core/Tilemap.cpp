@@ -7,9 +7,7 @@ namespace Core {
 std::uint64_t Tilemap::s_Revisions = 0;
 
 Tilemap::Tilemap(std::int32_t height, std::int32_t width)
-    : m_Height(std::max(height, 0))
-    , m_Width(std::max(width, 0))
-    , m_Revision(++s_Revisions)
+    : m_Height(std::max(height, 0)), m_Width(std::max(width, 0)), m_Revision(++s_Revisions)
 {
     m_Tiles.reserve(static_cast<std::size_t>(m_Height) * static_cast<std::size_t>(m_Width));
     for (std::int32_t y = 0; y < m_Height; ++y)
@@ -21,8 +19,10 @@ void Tilemap::SetTileContent(std::int32_t x, std::int32_t y, TileContentType con
     Core::Tile* tile = Tile(x, y);
     if (tile == nullptr || tile->ConentType() == contentType) return;
     tile->SetContentType(contentType);
-    if (contentType == TileContentType::Destination) m_DestinationTiles.push_back(tile);
-    else if (contentType == TileContentType::SpawnPoint) m_SpawnPointTiles.push_back(tile);
+    if (contentType == TileContentType::Destination)
+        m_DestinationTiles.push_back(tile);
+    else if (contentType == TileContentType::SpawnPoint)
+        m_SpawnPointTiles.push_back(tile);
 }
 
 Tile* Tilemap::Tile(std::int32_t x, std::int32_t y)

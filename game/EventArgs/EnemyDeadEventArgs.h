@@ -14,7 +14,7 @@ public:
     static constexpr int EventId = BaseEventArgs::MakeEventId("EnemyDeadEventArgs");
     static_assert(EventId != DamageEventArgs::EventId);
 
-    engine::Vec3 DeadPos{};  // set only for a kill
+    engine::Vec3 DeadPos{}; // set only for a kill
     int Mana = 0;
     bool DeadByHeart = false;
 

@@ -54,7 +54,8 @@ float CameraController::WorldPerPixel() const
 Vec2 CameraController::FramedCenter() const
 {
     const float k = WorldPerPixel();
-    return {ViewCenter.x + 0.5f * (m_Insets.Right - m_Insets.Left) * k, ViewCenter.y + 0.5f * (m_Insets.Top - m_Insets.Bottom) * k};
+    return {
+        ViewCenter.x + 0.5f * (m_Insets.Right - m_Insets.Left) * k, ViewCenter.y + 0.5f * (m_Insets.Top - m_Insets.Bottom) * k};
 }
 
 void CameraController::SetScreenInsets(const ScreenInsets& insets) { m_Insets = insets; }
@@ -69,7 +70,8 @@ engine::Rect CameraController::FreeWorldArea() const
     const Vec3 p = camera->GetTransform().Position();
     const float left = p.x - w + m_Insets.Left * k;
     const float bottom = p.y - h + m_Insets.Bottom * k;
-    return {left, bottom, std::max(0.0f, p.x + w - m_Insets.Right * k - left), std::max(0.0f, p.y + h - m_Insets.Top * k - bottom)};
+    return {
+        left, bottom, std::max(0.0f, p.x + w - m_Insets.Right * k - left), std::max(0.0f, p.y + h - m_Insets.Top * k - bottom)};
 }
 
 void CameraController::FrameMap(engine::Rect mapArea, std::vector<Vec2> keepInView)
@@ -90,7 +92,7 @@ void CameraController::ChooseZoom()
     const float freeH = static_cast<float>(camera->PixelHeight()) - m_Insets.Bottom - m_Insets.Top;
     int ppu = std::clamp(m_StartPPU > 0 ? m_StartPPU : pp->AssetsPPU(), MinPPU, MaxPPU);
     while (ppu - 4 >= MinPPU &&
-           (m_MapArea.width * static_cast<float>(ppu) > freeW || m_MapArea.height * static_cast<float>(ppu) > freeH))
+        (m_MapArea.width * static_cast<float>(ppu) > freeW || m_MapArea.height * static_cast<float>(ppu) > freeH))
         ppu -= 4;
     if (ppu != pp->AssetsPPU()) pp->SetAssetsPPU(ppu);
 }
@@ -102,10 +104,14 @@ void CameraController::KeepInView()
     for (const Vec2& point : m_KeepInView) {
         const engine::Rect free = FreeWorldArea();
         Vec3 move{0, 0, 0};
-        if (point.x - Margin < free.x) move.x = point.x - Margin - free.x;
-        else if (point.x + Margin > free.x + free.width) move.x = point.x + Margin - free.x - free.width;
-        if (point.y - Margin < free.y) move.y = point.y - Margin - free.y;
-        else if (point.y + Margin > free.y + free.height) move.y = point.y + Margin - free.y - free.height;
+        if (point.x - Margin < free.x)
+            move.x = point.x - Margin - free.x;
+        else if (point.x + Margin > free.x + free.width)
+            move.x = point.x + Margin - free.x - free.width;
+        if (point.y - Margin < free.y)
+            move.y = point.y - Margin - free.y;
+        else if (point.y + Margin > free.y + free.height)
+            move.y = point.y + Margin - free.y - free.height;
         MoveCamera(move);
     }
 }
@@ -168,8 +174,7 @@ void CameraController::MoveCamera(Vec3 movement)
     };
     const Vec3 p = object->GetTransform().Position();
     object->GetTransform().SetPosition({clamp(p.x + movement.x, CameraPosBottonLeft.x, CameraPosUpRight.x),
-                                        clamp(p.y + movement.y, CameraPosBottonLeft.y, CameraPosUpRight.y),
-                                        p.z + movement.z});
+        clamp(p.y + movement.y, CameraPosBottonLeft.y, CameraPosUpRight.y), p.z + movement.z});
 }
 
 void CameraController::AddSize(float sign)
@@ -178,8 +183,10 @@ void CameraController::AddSize(float sign)
     if (pp == nullptr) return;
     const int step = sign >= 0.0f ? 4 : -4;
     int next = pp->AssetsPPU() + step;
-    if (next < MinPPU) next = MinPPU;
-    else if (next > MaxPPU) next = MaxPPU;
+    if (next < MinPPU)
+        next = MinPPU;
+    else if (next > MaxPPU)
+        next = MaxPPU;
     if (next == pp->AssetsPPU()) return;
     m_AutoZoom = false; // the player's zoom holds for the rest of the level
     pp->SetAssetsPPU(next);
@@ -220,8 +227,6 @@ void CameraController::LateUpdate()
 
     engine::RenderSystem* render = GetScene().GetSystem<engine::RenderSystem>();
     if (render == nullptr || !render->Debug().Enabled()) return;
-    if (CanMoveCamera)
-        render->Debug().AddWireRect(ViewCenter, CameraPosUpRight - CameraPosBottonLeft, engine::Rgba{0, 1, 1, 1});
-    render->Debug().AddWireRect(ViewCenter, ViewUpRight - ViewBottonLeft,
-                                engine::Rgba{1, 0.92156863f, 0.015686275f, 1});
+    if (CanMoveCamera) render->Debug().AddWireRect(ViewCenter, CameraPosUpRight - CameraPosBottonLeft, engine::Rgba{0, 1, 1, 1});
+    render->Debug().AddWireRect(ViewCenter, ViewUpRight - ViewBottonLeft, engine::Rgba{1, 0.92156863f, 0.015686275f, 1});
 }

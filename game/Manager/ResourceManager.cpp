@@ -5,10 +5,7 @@
 
 REFRACT_REGISTER_COMPONENT(ResourceManager)
 
-engine::ResourceStore& ResourceManager::Store() const
-{
-    return m_Store != nullptr ? *m_Store : engine::ResourceStore::Shared();
-}
+engine::ResourceStore& ResourceManager::Store() const { return m_Store != nullptr ? *m_Store : engine::ResourceStore::Shared(); }
 
 template <>
 std::shared_ptr<const engine::Template> ResourceManager::LoadFromStore<engine::Template>(std::string_view path)

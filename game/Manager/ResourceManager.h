@@ -48,7 +48,7 @@ private:
     std::shared_ptr<const T> LoadFromStore(std::string_view path);
     engine::ResourceStore& Store() const;
 
-    engine::ResourceStore* m_Store = nullptr;  // not owned
+    engine::ResourceStore* m_Store = nullptr; // not owned
     std::unordered_map<std::string, Entry> m_Objects;
 };
 

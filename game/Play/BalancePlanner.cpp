@@ -26,8 +26,7 @@ constexpr float MinScale = 0.5f;
 constexpr int MaxSteps = 600;
 
 constexpr Core::Direction Facings[] = {Core::Direction::Up, Core::Direction::UpRight, Core::Direction::Right,
-    Core::Direction::DownRight, Core::Direction::Down, Core::Direction::DownLeft, Core::Direction::Left,
-    Core::Direction::UpLeft};
+    Core::Direction::DownRight, Core::Direction::Down, Core::Direction::DownLeft, Core::Direction::Left, Core::Direction::UpLeft};
 
 engine::Vec2 Unit(Core::Direction d)
 {
@@ -82,9 +81,12 @@ BalancePlanner::BalancePlanner(BalanceStrategy strategy, const Core::Tilemap& ti
     for (std::int32_t i = 0; i < tilemap.Count(); ++i) {
         const Core::Tile* tile = tilemap.Tile(i);
         Cell& cell = m_Cells[static_cast<std::size_t>(i)];
-        if (tile->BuildingEntry != nullptr && tile->BuildingEntry->Uncrossable) cell = Cell::Wall;
-        else if (tile->ConentType() != Core::TileContentType::Empty) cell = Cell::Road;
-        else if (tile->Building != nullptr || tile->BuildingEntry != nullptr) cell = Cell::Taken;
+        if (tile->BuildingEntry != nullptr && tile->BuildingEntry->Uncrossable)
+            cell = Cell::Wall;
+        else if (tile->ConentType() != Core::TileContentType::Empty)
+            cell = Cell::Road;
+        else if (tile->Building != nullptr || tile->BuildingEntry != nullptr)
+            cell = Cell::Taken;
     }
     // The route: from the spawn point along the flow field to a destination.
     if (!tilemap.SpawnPointTiles().empty()) {
@@ -119,7 +121,8 @@ BalancePlanner::BalancePlanner(BalanceStrategy strategy, const Core::Tilemap& ti
                 if (value > 0.0) options.push_back({x, y, entry->Id, d, entry->Cost, value});
             }
         }
-        std::stable_sort(options.begin(), options.end(), [](const Placement& a, const Placement& b) { return a.Value > b.Value; });
+        std::stable_sort(
+            options.begin(), options.end(), [](const Placement& a, const Placement& b) { return a.Value > b.Value; });
         m_LauncherOptions.push_back(std::move(options));
     }
     m_Cursor.assign(m_LauncherOptions.size(), 0);
@@ -128,7 +131,7 @@ BalancePlanner::BalancePlanner(BalanceStrategy strategy, const Core::Tilemap& ti
 bool BalancePlanner::IsModifier(const Core::BuildingData& entry) const
 {
     return entry.ClassType == "Core.ValueModifier" || entry.ClassType == "Core.GradientColorModifier" ||
-           entry.ClassType == "Core.DivideModifier";
+        entry.ClassType == "Core.DivideModifier";
 }
 
 bool BalancePlanner::LaunchersOnly(const Core::BuildingData& entry) const { return entry.AsLauncherData() != nullptr; }
@@ -142,8 +145,8 @@ bool BalancePlanner::Allowed(const Core::BuildingData& entry) const
     return LaunchersOnly(entry) ? m_LeanIsModifier : !m_LeanIsModifier;
 }
 
-double BalancePlanner::LauncherValue(const Core::BuildingData& launcher, std::int32_t x, std::int32_t y,
-    Core::Direction facing) const
+double BalancePlanner::LauncherValue(
+    const Core::BuildingData& launcher, std::int32_t x, std::int32_t y, Core::Direction facing) const
 {
     return Shoot(launcher, x, y, facing, -1, {});
 }
@@ -381,8 +384,10 @@ void BalancePlanner::Done(const Placement& placement, bool built)
         for (PlacedLauncher& launcher : m_Launchers)
             if (launcher.X == placement.X && launcher.Y == placement.Y) {
                 // A refused replacement leaves the tile empty (the old launcher is gone): given up.
-                if (built && entry != nullptr) launcher.Entry = entry;
-                else launcher.Entry = nullptr;
+                if (built && entry != nullptr)
+                    launcher.Entry = entry;
+                else
+                    launcher.Entry = nullptr;
                 RefreshModifierOptions(launcher);
             }
         return;
@@ -406,5 +411,6 @@ void BalancePlanner::Done(const Placement& placement, bool built)
     if (built && entry != nullptr) m_Modifiers[tile] = {entry, placement.Facing};
     // Only the launcher that kept this tile sees its options change.
     for (PlacedLauncher& launcher : m_Launchers)
-        if (std::find(launcher.Front.begin(), launcher.Front.end(), tile) != launcher.Front.end()) RefreshModifierOptions(launcher);
+        if (std::find(launcher.Front.begin(), launcher.Front.end(), tile) != launcher.Front.end())
+            RefreshModifierOptions(launcher);
 }

@@ -47,8 +47,8 @@ std::string BalanceTable::Row::ToJson() const
 
 void BalanceTable::Add(const BalanceRun::Outcome& outcome)
 {
-    auto row = std::find_if(m_Rows.begin(), m_Rows.end(),
-        [&](const Row& r) { return r.Level == outcome.Level && r.Strategy == outcome.Strategy; });
+    auto row = std::find_if(
+        m_Rows.begin(), m_Rows.end(), [&](const Row& r) { return r.Level == outcome.Level && r.Strategy == outcome.Strategy; });
     if (row == m_Rows.end()) {
         m_Rows.push_back({outcome.Level, outcome.Strategy, {}, {}, {}, {}, {}, {}, false});
         row = m_Rows.end() - 1;
@@ -116,8 +116,8 @@ std::string BalanceTable::ToText() const
             return v.empty() ? 0.0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
         };
         std::snprintf(line, sizeof line, "%-22s %-28s %-24s %6.1f %8.0f %9.0f %9.0f%s\n", row.Level.c_str(),
-            (row.Strategy + (row.Best ? " *" : "")).c_str(), waves.c_str(), row.MeanWave(), row.MeanKills(),
-            mean(row.ManaSpent), mean(row.ManaUnspent), "");
+            (row.Strategy + (row.Best ? " *" : "")).c_str(), waves.c_str(), row.MeanWave(), row.MeanKills(), mean(row.ManaSpent),
+            mean(row.ManaUnspent), "");
         out += line;
     }
     return out;

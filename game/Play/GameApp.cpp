@@ -10,13 +10,13 @@
 #include "Core/GameLogic.h"
 #include "DebugOverlay.h"
 #include "GameEntry.h"
+#include "Manager/CameraController.h"
 #include "Play/GameScene.h"
 #include "Play/HeadlessRunner.h"
 #include "Play/HeadlessScript.h"
 #include "Play/Journal.h"
 #include "Play/RunClock.h"
 #include "Play/RunJournal.h"
-#include "Manager/CameraController.h"
 #include "Play/ScriptPlayer.h"
 #include "TestGUI.h"
 #include "engine/core/Files.h"
@@ -180,8 +180,10 @@ struct GameWorld {
         Journal::ParseResult loaded = Journal::Load(options.ReplayPath);
         std::vector<std::string> errors;
         std::optional<HeadlessRunner::LevelText> level;
-        if (loaded.Value) level = HeadlessRunner::ReadLevel(options.LevelPath.empty() ? loaded.Value->Level : options.LevelPath, errors);
-        else errors.push_back(loaded.Error);
+        if (loaded.Value)
+            level = HeadlessRunner::ReadLevel(options.LevelPath.empty() ? loaded.Value->Level : options.LevelPath, errors);
+        else
+            errors.push_back(loaded.Error);
         if (level) {
             if (options.LevelPath.empty()) level->Source = loaded.Value->Level;
             if (std::optional<std::string> why = RunJournal::CheckFits(*loaded.Value, level->Text, options.ReplayPath))
@@ -231,9 +233,9 @@ private:
 
 void SeedRandom(const GameApp::Options& options)
 {
-    const std::uint64_t seed =
-        options.SeedGiven ? options.Seed
-                          : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const std::uint64_t seed = options.SeedGiven
+        ? options.Seed
+        : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::Shared().Seed(seed);
 }
 
@@ -284,8 +286,8 @@ public:
         session->m_Window->SetIcon(GameApp::IconPath);
         session->m_Renderer = engine::Renderer::ForWindow(session->m_Window->Native());
         if (!session->m_Renderer) return nullptr;
-        session->m_World = std::make_unique<GameWorld>(*session->m_Renderer, session->m_Window->Native(),
-                                                       engine::AudioDeviceMode::Auto, options.Speed);
+        session->m_World = std::make_unique<GameWorld>(
+            *session->m_Renderer, session->m_Window->Native(), engine::AudioDeviceMode::Auto, options.Speed);
         session->ApplySafeArea();
         if (!session->m_World->Start(options, true)) session->m_Code = 1;
         session->m_Running = session->m_Code == 0;
@@ -377,11 +379,11 @@ int RunWindow(const GameApp::Options& options)
     std::shared_ptr<WindowSession> session = WindowSession::Open(options);
     if (!session) return 1;
     return engine::Platform::RunFrames([session] { return session->Step(); },
-                                       [session]() mutable {
-                                           const int code = session->Finish();
-                                           session.reset();
-                                           return code;
-                                       });
+        [session]() mutable {
+            const int code = session->Finish();
+            session.reset();
+            return code;
+        });
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "Core/Bullet.h"
 #include "Core/GameLogic.h"
 #include "GameEntry.h"
+#include "Manager/ObjectPool/ObjectPoolManager.h"
+#include "Manager/ObjectPool/SpawnPool.h"
 #include "Play/GameScene.h"
 #include "Play/HeadlessScript.h"
 #include "Play/Journal.h"
@@ -14,13 +16,11 @@
 #include "Play/RunJournal.h"
 #include "Play/ScriptPlayer.h"
 #include "UI/Component/CommonToggle.h"
-#include "engine/scene/GameObject.h"
-#include "Manager/ObjectPool/ObjectPoolManager.h"
-#include "Manager/ObjectPool/SpawnPool.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/resources/ResourceStore.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 
@@ -59,7 +59,7 @@ int ActiveCount(const char* poolName)
 void HeadlessRunner::StartSpeed(engine::Scene& scene, float speed)
 {
     static constexpr const char* Toggles[] = {"InGameForm/SafeArea/Controls/Tog_Play", "InGameForm/SafeArea/Controls/Tog_Play2",
-                                              "InGameForm/SafeArea/Controls/Tog_Play3"};
+        "InGameForm/SafeArea/Controls/Tog_Play3"};
     for (int i = 0; i < 3; ++i) {
         if (speed != static_cast<float>(i + 1)) continue;
         if (engine::GameObject* object = ScriptPlayer::Resolve(scene, Toggles[i]))
@@ -71,8 +71,7 @@ void HeadlessRunner::StartSpeed(engine::Scene& scene, float speed)
     scene.GetTime().SetTimeScale(speed);
 }
 
-std::optional<HeadlessRunner::LevelText> HeadlessRunner::ReadLevel(const std::string& path,
-                                                                   std::vector<std::string>& errors)
+std::optional<HeadlessRunner::LevelText> HeadlessRunner::ReadLevel(const std::string& path, std::vector<std::string>& errors)
 {
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
@@ -216,7 +215,8 @@ HeadlessRunner::Result HeadlessRunner::Run(const Options& options)
             report.Steps = journal->Step();
             result.HashesChecked = journal->HashesChecked();
             if (!journal->ReplayEnded())
-                result.Errors.push_back(options.ReplayPath + ": the replay did not reach the journal's end within the time budget");
+                result.Errors.push_back(
+                    options.ReplayPath + ": the replay did not reach the journal's end within the time budget");
             else if (!journal->Divergence().empty())
                 result.Errors.push_back(options.ReplayPath + ": " + journal->Divergence());
             result.VerifyFailed = options.Verify && (!journal->ReplayEnded() || !journal->Divergence().empty());

@@ -69,12 +69,14 @@ bool ToFloat(std::string_view word, float& out)
 
 bool LooksLikeNumber(std::string_view word)
 {
-    return !word.empty() && (std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '-' || word[0] == '+' || word[0] == '.');
+    return !word.empty() &&
+        (std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '-' || word[0] == '+' || word[0] == '.');
 }
 
 bool ToDirection(std::string_view word, Core::Direction& out)
 {
-    static constexpr std::string_view Names[] = {"None", "Up", "UpRight", "Right", "DownRight", "Down", "DownLeft", "Left", "UpLeft"};
+    static constexpr std::string_view Names[] = {
+        "None", "Up", "UpRight", "Right", "DownRight", "Down", "DownLeft", "Left", "UpLeft"};
     for (std::size_t i = 0; i < std::size(Names); ++i) {
         if (word == Names[i]) {
             out = static_cast<Core::Direction>(i);
@@ -92,9 +94,8 @@ bool ToDirection(std::string_view word, Core::Direction& out)
 bool ToCompare(std::string_view word, HeadlessScript::Compare& out)
 {
     using C = HeadlessScript::Compare;
-    static constexpr std::pair<std::string_view, C> Ops[] = {{"=", C::Equal},     {"==", C::Equal},      {"!=", C::NotEqual},
-                                                             {"<", C::Less},      {"<=", C::LessEqual},  {">", C::Greater},
-                                                             {">=", C::GreaterEqual}};
+    static constexpr std::pair<std::string_view, C> Ops[] = {{"=", C::Equal}, {"==", C::Equal}, {"!=", C::NotEqual},
+        {"<", C::Less}, {"<=", C::LessEqual}, {">", C::Greater}, {">=", C::GreaterEqual}};
     for (const auto& [name, op] : Ops) {
         if (word == name) {
             out = op;
@@ -105,8 +106,8 @@ bool ToCompare(std::string_view word, HeadlessScript::Compare& out)
 }
 
 // A condition from w[first...]; the empty string when it parsed, else what is wrong.
-std::string ParseCondition(std::string_view line, const std::vector<std::string_view>& w, std::size_t first,
-                           HeadlessScript::Condition& c)
+std::string ParseCondition(
+    std::string_view line, const std::vector<std::string_view>& w, std::size_t first, HeadlessScript::Condition& c)
 {
     using K = HeadlessScript::Condition::Kind;
     static const char* const Usage =
@@ -190,9 +191,7 @@ std::string ParseAction(std::string_view line, const std::vector<std::string_vie
     using V = HeadlessScript::Verb;
     const std::string_view verb = w[0];
     const std::size_t n = w.size() - 1; // arguments
-    auto seconds = [&](std::size_t index, double& out) {
-        return index >= w.size() || (ToTime(w[index], out) && out > 0.0);
-    };
+    auto seconds = [&](std::size_t index, double& out) { return index >= w.size() || (ToTime(w[index], out) && out > 0.0); };
     if (verb == "build") {
         a.Kind = V::Build;
         if (n < 3 || n > 4) return "build takes: ID X Y [DIRECTION]";
@@ -268,7 +267,7 @@ std::string ParseAction(std::string_view line, const std::vector<std::string_vie
         return {};
     }
     return "unknown action '" + std::string(verb) +
-           "' (build, demolish, mana, hp, press, tap, drag, pinch, slide, wait, waitfor, expect, screenshot)";
+        "' (build, demolish, mana, hp, press, tap, drag, pinch, slide, wait, waitfor, expect, screenshot)";
 }
 
 } // namespace
@@ -335,7 +334,8 @@ HeadlessScript::ParseResult HeadlessScript::Parse(std::string_view text, std::st
         }
         result.Actions.push_back(std::move(action));
     }
-    if (dropped > 0) result.Errors.push_back(std::string(sourceName) + ": " + std::to_string(dropped) + " more problems not shown");
+    if (dropped > 0)
+        result.Errors.push_back(std::string(sourceName) + ": " + std::to_string(dropped) + " more problems not shown");
     if (!result.Ok()) {
         result.Actions.clear();
         return result;

@@ -33,16 +33,16 @@ public:
         Build,
         Demolish,
         Mana,
-        Hp,         // Amount: the debug panel's hit-point button
-        Press,      // Path
-        Tap,        // From (screen pixels)
-        TapTile,    // X, Y
-        Drag,       // From, To, Seconds
-        Pinch,      // From (centre), Value (spread factor), Seconds
-        Slide,      // Path, Value
-        Wait,       // Seconds
-        WaitFor,    // Seconds (limit), Condition
-        Expect,     // Condition
+        Hp, // Amount: the debug panel's hit-point button
+        Press, // Path
+        Tap, // From (screen pixels)
+        TapTile, // X, Y
+        Drag, // From, To, Seconds
+        Pinch, // From (centre), Value (spread factor), Seconds
+        Slide, // Path, Value
+        Wait, // Seconds
+        WaitFor, // Seconds (limit), Condition
+        Expect, // Condition
         Screenshot, // Text (file path)
     };
 
@@ -50,17 +50,17 @@ public:
 
     struct Condition {
         enum class Kind {
-            FormOpen,   // Name; Flag: open (true) or closed
-            Text,       // Path, Text: "~REGEX" matches the whole label; {mana} {hp} {wave} {killed} stand for the figures
-            Mana,       // Op, Number
+            FormOpen, // Name; Flag: open (true) or closed
+            Text, // Path, Text: "~REGEX" matches the whole label; {mana} {hp} {wave} {killed} stand for the figures
+            Mana, // Op, Number
             Hp,
             Wave,
             Killed,
-            Speed,      // the time scale
-            Level,      // Text: the running level's name
-            GameOver,   // Flag
-            Setting,    // Name (key), Text (value)
-            Dimmed,     // Path (a palette entry), Flag: dimmed (true) or lit
+            Speed, // the time scale
+            Level, // Text: the running level's name
+            GameOver, // Flag
+            Setting, // Name (key), Text (value)
+            Dimmed, // Path (a palette entry), Flag: dimmed (true) or lit
         };
         Kind What = Kind::FormOpen;
         std::string Name;
@@ -94,7 +94,7 @@ public:
     struct ParseResult {
         std::vector<Action> Actions; // file order, each timetable sorted by time (stable)
         std::vector<std::string> Errors;
-        std::string Source;          // the name messages start with
+        std::string Source; // the name messages start with
         bool Ok() const { return Errors.empty(); }
     };
 

@@ -16,8 +16,11 @@ struct Verb {
     int Numbers; // after the step
 };
 constexpr Verb Verbs[] = {
-    {"build", Kind::Build, 4}, {"demolish", Kind::Demolish, 2}, {"mana", Kind::Mana, 1},
-    {"hp", Kind::Hp, 1},       {"speed", Kind::Speed, 1},
+    {"build", Kind::Build, 4},
+    {"demolish", Kind::Demolish, 2},
+    {"mana", Kind::Mana, 1},
+    {"hp", Kind::Hp, 1},
+    {"speed", Kind::Speed, 1},
 };
 constexpr const char* Magic = "refract-journal";
 
@@ -97,7 +100,7 @@ std::string Journal::ToText() const
         switch (w.Kind) {
         case Kind::Build:
             text += "build " + step + " " + std::to_string(w.X) + " " + std::to_string(w.Y) + " " + std::to_string(w.BuildingId) +
-                    " " + std::to_string(static_cast<std::int32_t>(w.Facing)) + "\n";
+                " " + std::to_string(static_cast<std::int32_t>(w.Facing)) + "\n";
             break;
         case Kind::Demolish: text += "demolish " + step + " " + std::to_string(w.X) + " " + std::to_string(w.Y) + "\n"; break;
         case Kind::Mana: text += "mana " + step + " " + std::to_string(w.Amount) + "\n"; break;
@@ -146,7 +149,7 @@ Journal::ParseResult Journal::Parse(std::string_view text, const std::string& na
             if (w.size() != 2 || w[0] != Magic || !Number(w[1], version)) return fail("this is not a journal");
             if (version != FormatVersion)
                 return fail("journal format " + std::string(w[1]) + " is not the format " + std::to_string(FormatVersion) +
-                            " this game reads");
+                    " this game reads");
             magicSeen = true;
             continue;
         }
@@ -209,7 +212,8 @@ Journal::ParseResult Journal::Parse(std::string_view text, const std::string& na
         if (step < lastStep || step > MaxStep) return fail("the step is out of order");
         std::int32_t n[4] = {0, 0, 0, 0};
         for (int i = 0; i < verb->Numbers; ++i)
-            if (!Number(w[2 + static_cast<std::size_t>(i)], n[i])) return fail("'" + std::string(w[2 + static_cast<std::size_t>(i)]) + "' is not a whole number");
+            if (!Number(w[2 + static_cast<std::size_t>(i)], n[i]))
+                return fail("'" + std::string(w[2 + static_cast<std::size_t>(i)]) + "' is not a whole number");
         if (j.Actions.size() >= MaxActions) return fail("too many actions");
         Action action;
         action.Step = step;

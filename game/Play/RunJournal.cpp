@@ -80,7 +80,8 @@ void RunJournal::SetNextReplay(Journal journal, ReplayKind kind)
 
 std::uint64_t RunJournal::CatalogueHash()
 {
-    const std::optional<std::string> text = engine::ResourceStore::Shared().LoadText(std::string(Constant::Game::BuildingDataPah));
+    const std::optional<std::string> text =
+        engine::ResourceStore::Shared().LoadText(std::string(Constant::Game::BuildingDataPah));
     return engine::Hash64::Of(text ? *text : std::string());
 }
 
@@ -139,9 +140,12 @@ void RunJournal::OnEntering()
     if (m_Mode == Mode::Replaying) PlayerActions::SetReplaying(false);
     m_Mode = Mode::Idle;
     std::uint64_t seed = 0;
-    if (m_PendingReplay) seed = m_PendingReplay->Seed;
-    else if (m_NextSeed) seed = *m_NextSeed;
-    else seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+    if (m_PendingReplay)
+        seed = m_PendingReplay->Seed;
+    else if (m_NextSeed)
+        seed = *m_NextSeed;
+    else
+        seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
     if (!m_KeepSeed) m_NextSeed.reset();
     engine::Random::Shared().Seed(seed);
     m_Current = Journal{};
@@ -239,7 +243,7 @@ void RunJournal::Compare(const Journal::Checkpoint& recorded, const StateHash& h
     if (hash == recorded.Hash && hash.Total() == recorded.Total) return;
     const std::string parts = hash.Differences(recorded.Hash);
     std::string message = "step " + std::to_string(m_Step) + what + ": the state differs from the journal (" +
-                          (parts.empty() ? std::string("the total") : parts) + ")";
+        (parts.empty() ? std::string("the total") : parts) + ")";
     if (m_LastAgreed >= 0) message += "; it agreed at step " + std::to_string(m_LastAgreed);
     Diverged(message);
 }
@@ -285,7 +289,7 @@ void RunJournal::EndReplay(engine::Scene& scene)
     if (m_Kind == ReplayKind::Watch) {
         if (m_Divergence.empty())
             engine::Log::Info("The replay ended at step " + std::to_string(m_Step) + "; " + std::to_string(m_Checked) +
-                              " state hashes agree with the journal.");
+                " state hashes agree with the journal.");
         return;
     }
     // Resumed: the same run goes on, recorded as before.
@@ -356,7 +360,7 @@ void RunJournal::OfferRecord()
     const GameState& state = GameLogic::State();
     if (LevelRecords::Offer(Snapshot(), state.Wave, state.KilledEnemy, LevelRecords::Today()))
         engine::Log::Info("A new record for " + m_Current.Level + ": wave " + std::to_string(state.Wave) + ", " +
-                          std::to_string(state.KilledEnemy) + " kills");
+            std::to_string(state.KilledEnemy) + " kills");
 }
 
 void RunJournal::Save()

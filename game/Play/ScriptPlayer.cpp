@@ -89,8 +89,7 @@ bool IsSelfOrBelow(const engine::GameObject* hit, const engine::GameObject& targ
 
 // Whether a pointer at that screen point lands on the target (or within it), as a finger
 // would; else why not.
-bool Reaches(engine::UISystem& ui, engine::Vec2 at, const engine::GameObject& target, const std::string& path,
-             std::string& why)
+bool Reaches(engine::UISystem& ui, engine::Vec2 at, const engine::GameObject& target, const std::string& path, std::string& why)
 {
     const engine::GameObject* hit = ui.Raycast(at);
     if (IsSelfOrBelow(hit, target)) return true;
@@ -114,10 +113,8 @@ bool WorldRect(const engine::GameObject& object, engine::Vec2& min, engine::Vec2
 std::string Expand(const std::string& text)
 {
     if (text.find('{') == std::string::npos) return text;
-    const std::pair<const char*, std::int32_t> figures[] = {{"{mana}", GameLogic::Mana()},
-                                                            {"{hp}", GameLogic::Hp()},
-                                                            {"{wave}", GameLogic::State().Wave},
-                                                            {"{killed}", GameLogic::State().KilledEnemy}};
+    const std::pair<const char*, std::int32_t> figures[] = {{"{mana}", GameLogic::Mana()}, {"{hp}", GameLogic::Hp()},
+        {"{wave}", GameLogic::State().Wave}, {"{killed}", GameLogic::State().KilledEnemy}};
     std::string out = text;
     for (const auto& [name, value] : figures)
         for (std::size_t at = out.find(name); at != std::string::npos; at = out.find(name, at))
@@ -175,8 +172,9 @@ void ScriptPlayer::BeforeFrame(engine::Scene& scene)
     if (Finished()) return;
     if (m_Now + Slack >= m_Budget) {
         const Action& stuck = m_Script.Actions[m_Next];
-        Fail(stuck, "the script did not finish within " + Number(m_Budget) + " real seconds; " +
-                        std::to_string(m_Script.Actions.size() - m_Next) + " line(s) left");
+        Fail(stuck,
+            "the script did not finish within " + Number(m_Budget) + " real seconds; " +
+                std::to_string(m_Script.Actions.size() - m_Next) + " line(s) left");
         m_GaveUp = true;
         m_Next = m_Script.Actions.size();
         return;
@@ -262,8 +260,8 @@ bool ScriptPlayer::Apply(engine::Scene& scene, const Action& action, std::string
             return false;
         }
         // Any cell, also one beside the grid.
-        const engine::Vec3 world{static_cast<float>(action.X) * TileExtension::CellSize,
-                                 static_cast<float>(action.Y) * TileExtension::CellSize, 0.0f};
+        const engine::Vec3 world{
+            static_cast<float>(action.X) * TileExtension::CellSize, static_cast<float>(action.Y) * TileExtension::CellSize, 0.0f};
         const engine::Vec3 screen = camera->WorldToScreenPoint(world);
         return Tap(scene, {screen.x, screen.y}, why);
     }
@@ -419,8 +417,8 @@ std::string ScriptPlayer::Check(engine::Scene& scene, const HeadlessScript::Cond
         if (text == nullptr) return "no label on " + c.Path;
         const std::string wanted = Expand(c.Text);
         const bool match = !wanted.empty() && wanted[0] == '~'
-                               ? engine::Pattern(std::string_view(wanted).substr(1)).FullMatch(text->GetText())
-                               : text->GetText() == wanted;
+            ? engine::Pattern(std::string_view(wanted).substr(1)).FullMatch(text->GetText())
+            : text->GetText() == wanted;
         return match ? std::string() : "\"" + text->GetText() + "\"";
     }
     case Kind::Mana: return number(GameLogic::Mana());

@@ -88,7 +88,7 @@ private:
     bool m_Started = false;
     double m_StartGame = 0.0;
     double m_StartReal = 0.0;
-    double m_Now = 0.0;     // real seconds since the start
+    double m_Now = 0.0; // real seconds since the start
     double m_GameNow = 0.0; // game seconds since the start
     double m_WaitEnd = -1.0;
     Gesture m_Gesture;

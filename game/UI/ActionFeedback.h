@@ -7,8 +7,8 @@
 
 #include "Core/PlayerAction.h"
 #include "engine/core/Vec.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Handle.h"
 
 class ActionFeedback : public engine::Behaviour {

@@ -2,8 +2,8 @@
 // later changes of the screen or its orientation are not followed.
 #pragma once
 
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 
 class AdaptToSafeArea : public engine::Behaviour {
     REFRACT_COMPONENT("AdaptToSafeArea")

@@ -5,10 +5,9 @@
 #include <string>
 
 #include "Constant/Game.h"
-#include "engine/ui/Text.h"
-#include "Manager/Localization/Localization.h"
 #include "Core/Extension.h"
 #include "Core/GameLogic.h"
+#include "Manager/Localization/Localization.h"
 #include "UI/Component/CommonButton.h"
 #include "UI/Component/CommonToggle.h"
 #include "UI/Item/SelectionItem.h"
@@ -17,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 REFRACT_REGISTER_COMPONENT(BuildMenu)
 
@@ -165,8 +165,8 @@ Core::Direction BuildMenu::NextDirection(Core::Direction direction)
 void BuildMenu::OnClickSelection(SelectionItem* item)
 {
     if (item == nullptr) return;
-    const bool listed = std::any_of(m_Selections.begin(), m_Selections.end(),
-                                    [item](const engine::Handle<SelectionItem>& h) { return h.Get() == item; });
+    const bool listed = std::any_of(
+        m_Selections.begin(), m_Selections.end(), [item](const engine::Handle<SelectionItem>& h) { return h.Get() == item; });
     if (!listed) {
         engine::Log::Error("Can not find item in List.");
         return;
@@ -222,9 +222,10 @@ void BuildMenu::FitPanel()
     const float innerW = width - static_cast<float>(grid->PaddingLeft + grid->PaddingRight);
     const float step = grid->CellSize.x + grid->Spacing.x;
     const int columns = std::max(1, step > 0.0f ? static_cast<int>(std::floor((innerW + grid->Spacing.x) / step)) : 1);
-    const int rows = std::max(1, static_cast<int>((count + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns)));
+    const int rows =
+        std::max(1, static_cast<int>((count + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns)));
     const float gridHeight = static_cast<float>(rows) * grid->CellSize.y + static_cast<float>(rows - 1) * grid->Spacing.y +
-                             static_cast<float>(grid->PaddingTop + grid->PaddingBottom);
+        static_cast<float>(grid->PaddingTop + grid->PaddingBottom);
     // The content's own inset inside the panel (its size delta is negative when inset).
     const float inset = -content->SizeDelta().y;
     const float height = std::max(MinPanelHeight, gridHeight + inset);

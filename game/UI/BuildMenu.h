@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "Core/Direction.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Handle.h"
 
 namespace engine {

@@ -20,8 +20,8 @@ void LayoutExtension::AdaptToSafeArea(engine::RectTransform& rect)
     if (ui == nullptr) return;
     const engine::Vec2 screen = ui->ScreenSize();
     const engine::Rect safe = ui->SafeArea();
-    rect.Set({safe.x / screen.x, safe.y / screen.y},
-             {(safe.x + safe.width) / screen.x, (safe.y + safe.height) / screen.y}, rect.Pivot(), {0, 0}, {0, 0});
+    rect.Set({safe.x / screen.x, safe.y / screen.y}, {(safe.x + safe.width) / screen.x, (safe.y + safe.height) / screen.y},
+        rect.Pivot(), {0, 0}, {0, 0});
 }
 
 void LayoutExtension::ToFullScreen(engine::RectTransform& rect)

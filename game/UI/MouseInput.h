@@ -12,8 +12,8 @@
 
 #include "engine/core/Delegate.h"
 #include "engine/core/Vec.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/PointerEventData.h"
 
 class MouseInput : public engine::Behaviour {

@@ -184,9 +184,12 @@ bool PlacementPreview::PointerOverMap(engine::Vec2& screen) const
         if (!f.StartedOverGui && !f.Cancelled) held = &f;
     }
     if (touches > 1) return false;
-    if (held != nullptr) screen = held->ScreenPosition;
-    else if (touches == 0 && input->MouseInWindow()) screen = input->MousePosition();
-    else return false;
+    if (held != nullptr)
+        screen = held->ScreenPosition;
+    else if (touches == 0 && input->MouseInWindow())
+        screen = input->MousePosition();
+    else
+        return false;
     return ui == nullptr || !ui->IsPointerOverUI(screen);
 }
 
@@ -196,13 +199,14 @@ engine::SpriteRenderer* PlacementPreview::Part(const char* name, int order)
 {
     engine::GameObject* root = m_Root.Get();
     if (root == nullptr) return nullptr;
-    engine::SpriteRenderer* sprite = GetScene().CreateGameObject(name, &root->GetTransform())->AddComponent<engine::SpriteRenderer>();
+    engine::SpriteRenderer* sprite =
+        GetScene().CreateGameObject(name, &root->GetTransform())->AddComponent<engine::SpriteRenderer>();
     sprite->SetSortingOrder(order);
     return sprite;
 }
 
-engine::SpriteRenderer* PlacementPreview::NumberedPart(std::vector<engine::Handle<engine::SpriteRenderer>>& parts, std::size_t index,
-                                                       const char* prefix, const char* sprite)
+engine::SpriteRenderer* PlacementPreview::NumberedPart(
+    std::vector<engine::Handle<engine::SpriteRenderer>>& parts, std::size_t index, const char* prefix, const char* sprite)
 {
     while (parts.size() <= index) {
         engine::SpriteRenderer* made = Part((prefix + std::to_string(parts.size())).c_str(), FrameOrder);
@@ -273,7 +277,7 @@ void PlacementPreview::Rebuild(const Core::BuildingData& data)
             engine::Vec2 at;
             engine::Vec2 size;
         } sides[] = {{{0, half.y}, {area.Size.x, LineWidth}}, {{0, -half.y}, {area.Size.x, LineWidth}},
-                     {{half.x, 0}, {LineWidth, area.Size.y}}, {{-half.x, 0}, {LineWidth, area.Size.y}}};
+            {{half.x, 0}, {LineWidth, area.Size.y}}, {{-half.x, 0}, {LineWidth, area.Size.y}}};
         for (const auto& side : sides) {
             engine::SpriteRenderer* line = NumberedPart(m_Areas, m_AreasShown++, "Area", PixelSprite);
             if (line == nullptr) break;

@@ -21,8 +21,8 @@
 
 #include "Core/Direction.h"
 #include "engine/core/Vec.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Handle.h"
 
 namespace Core {
@@ -67,8 +67,8 @@ private:
     void Rebuild(const Core::BuildingData& data);
     void Place(const Core::Tile& tile, Core::Direction direction, bool buildable);
     engine::SpriteRenderer* Part(const char* name, int order);
-    engine::SpriteRenderer* NumberedPart(std::vector<engine::Handle<engine::SpriteRenderer>>& parts, std::size_t index,
-                                         const char* prefix, const char* sprite);
+    engine::SpriteRenderer* NumberedPart(
+        std::vector<engine::Handle<engine::SpriteRenderer>>& parts, std::size_t index, const char* prefix, const char* sprite);
 
     engine::Handle<BuildMenu> m_BuildMenu;
     engine::Handle<engine::GameObject> m_Root;

@@ -36,10 +36,7 @@ std::string_view RefusalNotice::MessageKey(Core::PlayerActionKind kind, Core::Ac
 
 void RefusalNotice::OnEnable() { PlayerActions::OnRefused().Subscribe(ActionHandler::Bind<&RefusalNotice::OnRefused>(this)); }
 
-void RefusalNotice::OnDisable()
-{
-    PlayerActions::OnRefused().Unsubscribe(ActionHandler::Bind<&RefusalNotice::OnRefused>(this));
-}
+void RefusalNotice::OnDisable() { PlayerActions::OnRefused().Unsubscribe(ActionHandler::Bind<&RefusalNotice::OnRefused>(this)); }
 
 engine::GameObject* RefusalNotice::Label() const
 {
@@ -52,8 +49,9 @@ void RefusalNotice::OnRefused(const Core::PlayerAction& action)
     Core::Tilemap* tilemap = GameEntry::Tilemap();
     const Core::Tile* tile = tilemap != nullptr ? tilemap->Tile(action.X, action.Y) : nullptr;
     // Nothing has changed since the refusal, so asking again gives its reason.
-    const Core::ActionRefusal refusal = action.Kind == Core::PlayerActionKind::Build ? GameLogic::BuildRefusal(tile, action.BuildingId)
-                                                                                      : GameLogic::DestroyRefusal(tile);
+    const Core::ActionRefusal refusal = action.Kind == Core::PlayerActionKind::Build
+        ? GameLogic::BuildRefusal(tile, action.BuildingId)
+        : GameLogic::DestroyRefusal(tile);
     const std::string_view key = MessageKey(action.Kind, refusal);
     if (!key.empty()) Show(key, action.X, action.Y);
 }

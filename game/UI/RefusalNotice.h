@@ -11,8 +11,8 @@
 #include "Core/ActionRefusal.h"
 #include "Core/PlayerAction.h"
 #include "engine/core/Vec.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 
 class RefusalNotice : public engine::Behaviour {
     REFRACT_COMPONENT("RefusalNotice")

@@ -19,8 +19,8 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/Vec.h"
 #include "engine/input/FingerFilter.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 
 class TouchInput : public engine::Behaviour {
     REFRACT_COMPONENT("TouchInput")

@@ -11,8 +11,8 @@
 // that skips the base opens without a fade. userData is always null.
 #pragma once
 
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Handle.h"
 #include "engine/time/Routine.h"
 #include "engine/ui/Canvas.h"

@@ -34,7 +34,4 @@ bool UIGroup::ContainsUIForm(const UIForm& form) const
     return std::find(m_UIFormList.begin(), m_UIFormList.end(), h) != m_UIFormList.end();
 }
 
-UIForm* UIGroup::GetUIForm(std::size_t index) const
-{
-    return index < m_UIFormList.size() ? m_UIFormList[index].Get() : nullptr;
-}
+UIForm* UIGroup::GetUIForm(std::size_t index) const { return index < m_UIFormList.size() ? m_UIFormList[index].Get() : nullptr; }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "UI/UIGroupId.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Handle.h"
 
 class UIForm;

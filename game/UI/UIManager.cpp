@@ -61,7 +61,7 @@ UIForm* UIManager::OpenUIForm(UIFormId formId, UIGroupId uiGroupId)
     UIGroup* group = GetUIGroup(uiGroupId);
     if (group == nullptr) {
         engine::Log::Error("UIGroup '" + std::to_string(static_cast<int>(uiGroupId)) + "' is not registered; UIForm '" +
-                           ToString(formId) + "' is not opened.");
+            ToString(formId) + "' is not opened.");
         return nullptr;
     }
     UIForm* form = CreateUIForm(formId, *group);

@@ -15,8 +15,8 @@
 
 #include "UI/UIFormId.h"
 #include "UI/UIGroupId.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Handle.h"
 
 namespace engine {

@@ -115,7 +115,8 @@ TEST(BalanceTable, RanksHeldSeedsThenLaterWavesAndPrintsOneObjectPerLevelAndStra
     std::size_t count = 0;
     for (std::size_t at = 0, end; (end = lines.find('\n', at)) != std::string::npos; at = end + 1, ++count) {
         const auto j = nlohmann::json::parse(lines.substr(at, end - at));
-        for (const char* key : {"level", "strategy", "seeds", "wave", "kills", "manaUnspent"}) EXPECT_TRUE(j.contains(key)) << key;
+        for (const char* key : {"level", "strategy", "seeds", "wave", "kills", "manaUnspent"})
+            EXPECT_TRUE(j.contains(key)) << key;
         if (j["level"] == "A" && j["strategy"] == "greedy") {
             EXPECT_EQ(j["wave"], nlohmann::json::parse("[20, null]"));
             EXPECT_EQ(j["built"]["Launcher"], 4);

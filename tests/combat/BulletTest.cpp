@@ -173,7 +173,8 @@ TEST_F(BulletBounce, AWallReflectsTheFlightAndUsesOneBounce)
     auto data = Data(1.0f, 1, 5.0f);
     data->Speed = {-3.0f, 1.0f};
     data->Bounce = 1;
-    Core::Bullet* b = Core::Bullet::ShowBullet(1, {1.2f, 1.5f, 0}, Core::Extension::ToDegree(engine::Vec2{-3, 1}), std::move(data));
+    Core::Bullet* b =
+        Core::Bullet::ShowBullet(1, {1.2f, 1.5f, 0}, Core::Extension::ToDegree(engine::Vec2{-3, 1}), std::move(data));
     for (int i = 0; i < 20 && b->GetBulletData()->BounceCounter == 0; ++i) Steps(1);
     ASSERT_EQ(b->GetBulletData()->BounceCounter, 1);
     EXPECT_NEAR(b->GetBulletData()->Speed.x, 3.0f, 1e-4f);
@@ -311,7 +312,7 @@ TEST_F(BulletBounce, NoBulletEndsAStepOutsideAWalledRoom)
         const char* name;
         int bullets;
         float minSpeed, maxSpeed; // world units per second
-        float acceleration;       // along the flight, per second
+        float acceleration; // along the flight, per second
         int steps;
     };
     const Crowd crowds[] = {
@@ -321,10 +322,8 @@ TEST_F(BulletBounce, NoBulletEndsAStepOutsideAWalledRoom)
     };
     std::vector<std::string> rows(12, "#..............#");
     rows.front() = rows.back() = std::string(16, '#');
-    std::unique_ptr<Core::Track> (*const tracks[])() = {&Make<Core::CircleTrack>, &Make<Core::OvalTrack>,
-                                                        &Make<Core::SnakeTrack>, &Make<Core::GoldenSpiral>,
-                                                        &Make<Core::CorrectionTrack>,
-                                                        [] { return std::unique_ptr<Core::Track>(); }};
+    std::unique_ptr<Core::Track> (*const tracks[])() = {&Make<Core::CircleTrack>, &Make<Core::OvalTrack>, &Make<Core::SnakeTrack>,
+        &Make<Core::GoldenSpiral>, &Make<Core::CorrectionTrack>, [] { return std::unique_ptr<Core::Track>(); }};
     for (const Crowd& crowd : crowds) {
         SCOPED_TRACE(crowd.name);
         ASSERT_TRUE(Enter(rows));

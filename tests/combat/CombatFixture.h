@@ -24,9 +24,9 @@
 #include "EventArgs/DamageEventArgs.h"
 #include "EventArgs/EnemyDeadEventArgs.h"
 #include "GameEntry.h"
-#include "Play/GameScene.h"
 #include "Manager/ObjectPool/ObjectPoolManager.h"
 #include "Manager/ObjectPool/SpawnPool.h"
+#include "Play/GameScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider2D.h"
@@ -52,7 +52,10 @@ inline std::string LevelJson(const std::vector<std::string>& rows, int mana = 10
             switch (c) {
             case 'r': content = 3; break;
             case 'S': content = 1; break;
-            case 'D': content = 2; building = 1; break;
+            case 'D':
+                content = 2;
+                building = 1;
+                break;
             case 'd': content = 2; break;
             case '#': building = 2; break;
             default: continue;

@@ -48,9 +48,9 @@ TEST_F(GameController, OnlyEmptyFreeGroundCanBeBuiltOnAndARefusalSaysWhy)
         const char* what;
     };
     for (Row row : {Row{Tile(0, 0), LauncherId, R::NotGround, "spawn point"}, Row{Tile(1, 0), LauncherId, R::NotGround, "road"},
-                    Row{Tile(2, 0), LauncherId, R::NotGround, "destination"}, Row{Tile(3, 0), LauncherId, R::LevelBuilding, "wall"},
-                    Row{Tile(0, 1), LauncherId, R::TileTaken, "occupied"}, Row{nullptr, LauncherId, R::NoTile, "beside the grid"},
-                    Row{Tile(1, 1), 9999, R::UnknownBuilding, "not in the catalogue"}}) {
+             Row{Tile(2, 0), LauncherId, R::NotGround, "destination"}, Row{Tile(3, 0), LauncherId, R::LevelBuilding, "wall"},
+             Row{Tile(0, 1), LauncherId, R::TileTaken, "occupied"}, Row{nullptr, LauncherId, R::NoTile, "beside the grid"},
+             Row{Tile(1, 1), 9999, R::UnknownBuilding, "not in the catalogue"}}) {
         EXPECT_EQ(GameLogic::BuildRefusal(row.tile, row.id), row.why) << row.what;
         EXPECT_FALSE(GameLogic::Build(row.tile, row.id, Core::Direction::Up)) << row.what;
     }

@@ -99,8 +99,8 @@ TEST_F(LauncherCooldown, VolleysComeOneCooldownApartWithTheRemainderDropped)
         std::vector<int> volleyFrames; // 1-based frame numbers with a volley
     };
     const std::vector<Row> table = {
-        {1.0f, 0.4f, 9, {3, 6, 9}},  // 1.2 s, 2.4 s, 3.6 s
-        {0.0f, 0.1f, 3, {1, 2, 3}},  // every frame
+        {1.0f, 0.4f, 9, {3, 6, 9}}, // 1.2 s, 2.4 s, 3.6 s
+        {0.0f, 0.1f, 3, {1, 2, 3}}, // every frame
         {0.5f, 0.25f, 6, {2, 4, 6}}, // exact multiples fire on time
     };
     for (const Row& row : table) {

@@ -26,8 +26,8 @@ protected:
         entry->ClassType = std::string(T::StaticClassName);
         entry->Data = std::move(data);
         entries.push_back(entry);
-        engine::Component* made = GameEntry::Map()->CreateBuilding(*entry, {static_cast<float>(x), static_cast<float>(y), 0},
-            Core::Extension::ToDegree(facing));
+        engine::Component* made = GameEntry::Map()->CreateBuilding(
+            *entry, {static_cast<float>(x), static_cast<float>(y), 0}, Core::Extension::ToDegree(facing));
         auto* modifier = dynamic_cast<T*>(made);
         if (modifier != nullptr) modifier->OnInit(Tile(x, y), facing, entry.get(), true);
         return modifier;
@@ -99,7 +99,7 @@ TEST_F(ValueModifierTest, ScaleGrowsBulletsFlyingWithThePushAndShrinksThoseAgain
     auto data = Values();
     data->Scale = {1.0f, 1.0f};
     Core::ValueModifier* modifier = PlaceValue(3, 1, Core::Direction::Right, data);
-    Core::Bullet* with = Flying({0, 0, 0}, 0.0f, 15.0f);      // share 0.2
+    Core::Bullet* with = Flying({0, 0, 0}, 0.0f, 15.0f); // share 0.2
     Core::Bullet* against = Flying({0, 0, 0}, 180.0f, 15.0f);
     modifier->ModifyBulletSlow(*with);
     modifier->ModifyBulletSlow(*against);
@@ -153,8 +153,8 @@ TEST_F(ValueModifierTest, WrongDataIsReportedAndHasNoEffect)
 {
     ASSERT_TRUE(Enter(field));
     engine::LogCapture log;
-    Core::ValueModifier* modifier = Place<Core::ValueModifier>(3, 1, Core::Direction::None, std::string("2"),
-        "Prefab/Building/ValueModifier");
+    Core::ValueModifier* modifier =
+        Place<Core::ValueModifier>(3, 1, Core::Direction::None, std::string("2"), "Prefab/Building/ValueModifier");
     ASSERT_NE(modifier, nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ValueModifierData is invalid."));
     Core::Bullet* b = Flying({0.5f, 1, 0}, 0.0f, 2.0f);
@@ -172,13 +172,11 @@ TEST_F(DivideModifierTest, ChildrenTheirAnglesAndScales)
         std::vector<float> angles;
     };
     const std::vector<Row> table = {
-        {"2", D::Up, 1.0f, {135, 45}},
-        {"2", D::Right, 1.0f, {45, -45}},
+        {"2", D::Up, 1.0f, {135, 45}}, {"2", D::Right, 1.0f, {45, -45}},
         {"2", D::Down, 1.0f, {-45, -135}}, // 270 + 45, then 270 - 45, as headings
-        {"2", D::Up, 0.7f, {135, 45}},     // 0.525 still splits
-        {"2", D::Up, 0.65f, {}},           // 0.4875 does not
-        {"2", D::Up, 0.6f, {}},
-        {"X", D::Up, 1.0f, {}},            // swallowed without splitting
+        {"2", D::Up, 0.7f, {135, 45}}, // 0.525 still splits
+        {"2", D::Up, 0.65f, {}}, // 0.4875 does not
+        {"2", D::Up, 0.6f, {}}, {"X", D::Up, 1.0f, {}}, // swallowed without splitting
     };
     for (const Row& row : table) {
         ASSERT_TRUE(Enter(field));
@@ -262,8 +260,9 @@ TEST_F(ColorModifierTest, BulletsGetWhiteThenThreeBlendsThenEachColourOfTheTable
     auto* colour = Place<Core::GradientColorModifier>(3, 1, Core::Direction::None, {}, "Prefab/Building/GradientColorModifier");
     const engine::Rgba white = engine::Rgba::White();
     const auto& table = Core::GradientColorModifier::m_Colors;
-    std::vector<engine::Rgba> expected = {white, engine::Rgba::Lerp(white, table[0], 0.25f), engine::Rgba::Lerp(white, table[0], 0.5f),
-        engine::Rgba::Lerp(white, table[0], 0.75f), table[0], engine::Rgba::Lerp(table[0], table[1], 0.25f)};
+    std::vector<engine::Rgba> expected = {white, engine::Rgba::Lerp(white, table[0], 0.25f),
+        engine::Rgba::Lerp(white, table[0], 0.5f), engine::Rgba::Lerp(white, table[0], 0.75f), table[0],
+        engine::Rgba::Lerp(table[0], table[1], 0.25f)};
     for (int i = 6; i < 25; ++i) expected.push_back(i % 4 == 0 ? table[static_cast<std::size_t>(i / 4 - 1)] : engine::Rgba{});
     expected[24] = table[5]; // the cycle of 24 ends on magenta and starts again from it
     for (std::size_t i = 0; i < expected.size(); ++i) {

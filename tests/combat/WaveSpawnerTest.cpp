@@ -56,7 +56,7 @@ TEST(WaveSpawner, ALongFrameReleasesOneEnemyAndTheOverdueOnesFollowFrameByFrame)
     s.spawner.StartWave();
     int released = 0;
     while (released == 0) released += s.Released(0.125f); // first enemy at 5.125
-    EXPECT_EQ(s.Released(3.0f), 1);                         // 8.125: three were due
+    EXPECT_EQ(s.Released(3.0f), 1); // 8.125: three were due
     EXPECT_EQ(s.Released(0.125f), 1);
     EXPECT_EQ(s.Released(0.125f), 1);
     EXPECT_EQ(s.Released(0.125f), 0); // the fifth is due after 9.0
@@ -71,8 +71,19 @@ TEST(WaveSpawner, WaveSizesAndIntervals)
         float interval;
     };
     const std::vector<Row> table = {
-        {1, 5, 1.0f}, {2, 7, 1.0f}, {3, 9, 1.0f}, {4, 11, 1.0f}, {5, 13, 0.8f}, {6, 17, 0.8f}, {7, 21, 0.8f},
-        {10, 33, 0.6f}, {11, 39, 0.6f}, {15, 63, 0.4f}, {20, -1, 0.2f}, {25, -1, 0.2f}, {30, -1, 0.2f},
+        {1, 5, 1.0f},
+        {2, 7, 1.0f},
+        {3, 9, 1.0f},
+        {4, 11, 1.0f},
+        {5, 13, 0.8f},
+        {6, 17, 0.8f},
+        {7, 21, 0.8f},
+        {10, 33, 0.6f},
+        {11, 39, 0.6f},
+        {15, 63, 0.4f},
+        {20, -1, 0.2f},
+        {25, -1, 0.2f},
+        {30, -1, 0.2f},
     };
     Spawner s;
     std::size_t next = 0;

@@ -7,10 +7,10 @@
 
 #include "Core/GameLogic.h"
 #include "GameEntry.h"
+#include "Manager/CameraController.h"
 #include "Play/GameScene.h"
 #include "Play/HeadlessRunner.h"
 #include "Play/HeadlessScript.h"
-#include "Manager/CameraController.h"
 #include "Play/ScriptPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -85,7 +85,8 @@ TEST_F(ScriptPlay, TimetablesRunInTimeOrderAndEachUntimedLineTakesAFrameOfItsOwn
                                  "0.5 mana 20\n"
                                  "mana 1\n"
                                  "mana 1\n"
-                                 "expect mana = " + std::to_string(start + 132) + "\n");
+                                 "expect mana = " +
+        std::to_string(start + 132) + "\n");
     std::vector<std::pair<double, int>> changes; // (game time, mana) whenever the mana moved
     int last = start;
     for (int i = 0; i < 200 && !player.Finished(); ++i) {
@@ -156,9 +157,12 @@ TEST_F(ScriptPlay, TapsBuildWhereThePlayerTouchesAndMissBesideTheGrid)
     const int start = GameLogic::Mana();
     ScriptPlayer player = Player("press InGameForm/SafeArea/BuildMenu/Content/Selection3\n"
                                  "tap tile -3 4\n"
-                                 "expect mana = " + std::to_string(start) + "\n"
-                                 "tap tile 3 4\n"
-                                 "expect mana = " + std::to_string(start - 60) + "\n");
+                                 "expect mana = " +
+        std::to_string(start) +
+        "\n"
+        "tap tile 3 4\n"
+        "expect mana = " +
+        std::to_string(start - 60) + "\n");
     Play(player);
     EXPECT_EQ(player.Applied(), 3);
     EXPECT_EQ(player.ExpectFailures(), 0) << player.Failures().front();
@@ -169,18 +173,28 @@ TEST_F(ScriptPlay, AScriptSeesAPaletteEntryDimmedUntilTheManaAllowsIt)
 {
     EnterLevel();
     const std::string entry = "InGameForm/SafeArea/BuildMenu/Content/Selection";
-    ScriptPlayer player = Player("mana " + std::to_string(-GameLogic::Mana()) + "\n"
-                                 "waitfor 1 dimmed " + entry + "3 yes\n"
-                                 "mana 100\n"
-                                 "waitfor 1 dimmed " + entry + "3 no\n"
-                                 "expect dimmed " + entry + "10 yes\n"
-                                 "expect dimmed " + entry + "3 yes\n"
-                                 "expect dimmed InGameForm/SafeArea/Controls/Tog_Pause no\n");
+    ScriptPlayer player = Player("mana " + std::to_string(-GameLogic::Mana()) +
+        "\n"
+        "waitfor 1 dimmed " +
+        entry +
+        "3 yes\n"
+        "mana 100\n"
+        "waitfor 1 dimmed " +
+        entry +
+        "3 no\n"
+        "expect dimmed " +
+        entry +
+        "10 yes\n"
+        "expect dimmed " +
+        entry +
+        "3 yes\n"
+        "expect dimmed InGameForm/SafeArea/Controls/Tog_Pause no\n");
     Play(player);
     ASSERT_EQ(player.ExpectFailures(), 2);
     EXPECT_EQ(player.Failures()[0], "t:6: expected " + entry + "3 dimmed, found it lit");
-    EXPECT_EQ(player.Failures()[1], "t:7: expected InGameForm/SafeArea/Controls/Tog_Pause lit, found no palette entry "
-                                    "InGameForm/SafeArea/Controls/Tog_Pause");
+    EXPECT_EQ(player.Failures()[1],
+        "t:7: expected InGameForm/SafeArea/Controls/Tog_Pause lit, found no palette entry "
+        "InGameForm/SafeArea/Controls/Tog_Pause");
 }
 
 TEST_F(ScriptPlay, ADragPansTheMapAndAPinchZoomsIt)

@@ -29,7 +29,6 @@ const fs::path s_Script = fs::path(REFRACT_TEST_DATA_DIR) / "e2e" / "whole_run.t
 // Runs with the settings in a folder of the test's own, empty at the start.
 class WholeRun : public ::testing::Test {
 protected:
-
     static HeadlessRunner::Options Options(const std::string& script)
     {
         HeadlessRunner::Options options;
@@ -78,7 +77,7 @@ TEST_F(WholeRun, MenuLevelListLevelLostSummaryMenuAndAnotherLevel)
                                "0.3"
                                "\x0bMusicVolume\x04"
                                "0.65",
-                               4 + 1 + 11 + 1 + 3 + 1 + 11 + 1 + 4);
+        4 + 1 + 11 + 1 + 3 + 1 + 11 + 1 + 4);
     EXPECT_EQ(ReadFile(DataDir() / "Setting.txt"), expected);
 }
 
@@ -94,17 +93,18 @@ TEST_F(WholeRun, TheSameScriptAndSeedPlayTheSameSession)
 TEST_F(WholeRun, AWrongExpectationFailsTheRunAndNamesItsLine)
 {
     const std::string script = WriteScript("wrong.txt",
-                                           "expect form MainMenuForm open\n"
-                                           "press MainMenuForm/SafeArea/Buttons/Btn_Start\n"
-                                           "expect form GameOverForm open\n"
-                                           "expect text SelectLevelForm/SafeArea/Panel/Trans_Content/Level1 7\n"
-                                           "expect mana > 0\n");
+        "expect form MainMenuForm open\n"
+        "press MainMenuForm/SafeArea/Buttons/Btn_Start\n"
+        "expect form GameOverForm open\n"
+        "expect text SelectLevelForm/SafeArea/Panel/Trans_Content/Level1 7\n"
+        "expect mana > 0\n");
     HeadlessRunner::Result result = HeadlessRunner::Run(Options(script));
     ASSERT_TRUE(result.Run.has_value());
     EXPECT_EQ(result.Run->ExpectFailures, 3);
     ASSERT_EQ(result.Errors.size(), 3u);
     EXPECT_EQ(result.Errors[0], "wrong.txt:3: expected form GameOverForm open, found it closed");
-    EXPECT_EQ(result.Errors[1], "wrong.txt:4: expected text of SelectLevelForm/SafeArea/Panel/Trans_Content/Level1 \"7\", found \"1\"");
+    EXPECT_EQ(
+        result.Errors[1], "wrong.txt:4: expected text of SelectLevelForm/SafeArea/Panel/Trans_Content/Level1 \"7\", found \"1\"");
     EXPECT_EQ(result.Errors[2], "wrong.txt:5: expected mana > 0, found 0");
     EXPECT_NE(result.Run->ToJson().find("\"expectFailures\":3"), std::string::npos);
 }
@@ -112,7 +112,8 @@ TEST_F(WholeRun, AWrongExpectationFailsTheRunAndNamesItsLine)
 TEST_F(WholeRun, APausedGameEndsTheRunOnceTheScriptIsDone)
 {
     // Game time stops at the pause: waiting for 600 game seconds would never end.
-    HeadlessRunner::Options options = Options(WriteScript("pause.txt", "waitfor 3 form LoadingForm closed\npress InGameForm/SafeArea/Controls/Tog_Pause\nwait 1\n"));
+    HeadlessRunner::Options options = Options(
+        WriteScript("pause.txt", "waitfor 3 form LoadingForm closed\npress InGameForm/SafeArea/Controls/Tog_Pause\nwait 1\n"));
     options.LevelPath = "Config/Map/Map_1";
     options.Seconds = 600.0;
     HeadlessRunner::Result result = HeadlessRunner::Run(options);
@@ -124,7 +125,8 @@ TEST_F(WholeRun, APausedGameEndsTheRunOnceTheScriptIsDone)
 
 TEST_F(WholeRun, AScriptHeldByAPauseIsGivenUpAtTheBudget)
 {
-    HeadlessRunner::Options options = Options(WriteScript("stuck.txt", "waitfor 3 form LoadingForm closed\npress InGameForm/SafeArea/Controls/Tog_Pause\n30 mana 5\n"));
+    HeadlessRunner::Options options = Options(
+        WriteScript("stuck.txt", "waitfor 3 form LoadingForm closed\npress InGameForm/SafeArea/Controls/Tog_Pause\n30 mana 5\n"));
     options.LevelPath = "Config/Map/Map_1";
     // Unpaused, the game would reach 30 s well within the budget.
     options.RealSeconds = 40.0;
@@ -140,16 +142,16 @@ TEST_F(WholeRun, TheAskedSpeedShowsOnTheSpeedToggles)
 {
     // Speed 3 from the command line is the third toggle, so the pause menu gives back 3.
     HeadlessRunner::Options options = Options(WriteScript("speed.txt",
-                                                          "expect speed = 3\n"
-                                                          "waitfor 3 form LoadingForm closed\n"
-                                                          "press InGameForm/SafeArea/Controls/Btn_Menu\n"
-                                                          "expect speed = 0\n"
-                                                          "press PauseMenuForm/SafeArea/Panel/Btn_Close\n"
-                                                          "waitfor 1 form PauseMenuForm closed\n"
-                                                          "expect speed = 3\n"
-                                                          "press InGameForm/SafeArea/Controls/Tog_Pause\n"
-                                                          "press InGameForm/SafeArea/Controls/Tog_Pause\n"
-                                                          "expect speed = 3\n"));
+        "expect speed = 3\n"
+        "waitfor 3 form LoadingForm closed\n"
+        "press InGameForm/SafeArea/Controls/Btn_Menu\n"
+        "expect speed = 0\n"
+        "press PauseMenuForm/SafeArea/Panel/Btn_Close\n"
+        "waitfor 1 form PauseMenuForm closed\n"
+        "expect speed = 3\n"
+        "press InGameForm/SafeArea/Controls/Tog_Pause\n"
+        "press InGameForm/SafeArea/Controls/Tog_Pause\n"
+        "expect speed = 3\n"));
     options.LevelPath = "Config/Map/Map_2";
     options.Speed = 3.0f;
     HeadlessRunner::Result result = HeadlessRunner::Run(options);

@@ -69,13 +69,15 @@ TEST_F(EditorDocumentTest, BrushesOnACell)
     using D = EditorDocument;
     const BrushCase cases[] = {
         {"RoadOnAnEmptyCell", {}, D::Road, false, Outcome::Changed, TileRecord(3, 4, TileContentType::Road, -1)},
-        {"SpawnPointOnAnEmptyCell", {}, D::SpawnPoint, false, Outcome::Changed, TileRecord(3, 4, TileContentType::SpawnPoint, -1)},
+        {"SpawnPointOnAnEmptyCell", {}, D::SpawnPoint, false, Outcome::Changed,
+            TileRecord(3, 4, TileContentType::SpawnPoint, -1)},
         {"WallOnAnEmptyCell", {}, D::Wall, false, Outcome::Changed, TileRecord(3, 4, TileContentType::Empty, 2)},
         {"HeartOnAnEmptyCell", {}, D::Heart, false, Outcome::Changed, TileRecord(3, 4, TileContentType::Destination, 1)},
         {"WallOnTheHeart", {D::Heart}, D::Wall, true, Outcome::Refused, TileRecord(3, 4, TileContentType::Destination, 1)},
         {"HeartOnAWall", {D::Wall}, D::Heart, true, Outcome::Refused, TileRecord(3, 4, TileContentType::Empty, 2)},
         {"RoadUnderTheHeart", {D::Heart}, D::Road, true, Outcome::Changed, TileRecord(3, 4, TileContentType::Road, 1)},
-        {"SpawnPointUnderAWall", {D::Wall}, D::SpawnPoint, true, Outcome::Changed, TileRecord(3, 4, TileContentType::SpawnPoint, 2)},
+        {"SpawnPointUnderAWall", {D::Wall}, D::SpawnPoint, true, Outcome::Changed,
+            TileRecord(3, 4, TileContentType::SpawnPoint, 2)},
         {"RoadAgain", {D::Road}, D::Road, false, Outcome::Unchanged, TileRecord(3, 4, TileContentType::Road, -1)},
         // A building the view could not place does not stand in the way.
         {"WallOnAHeartNotShown", {D::Heart}, D::Wall, false, Outcome::Changed, TileRecord(3, 4, TileContentType::Destination, 2)},
@@ -168,8 +170,8 @@ TEST_F(EditorDocumentTest, SizesStayWithinTheLevelLimitsAndDropRecordsOutside)
     // The width is set first, against the new level's height of 11; the height then stops at
     // the cells left.
     constexpr std::int32_t side = Core::LevelFile::MaxSide;
-    for (const SizeCase& c : {SizeCase{0, 1, 1}, SizeCase{-4, 1, 1}, SizeCase{1 << 20, side, Core::LevelFile::MaxCells / side},
-             SizeCase{7, 7, 7}}) {
+    for (const SizeCase& c :
+        {SizeCase{0, 1, 1}, SizeCase{-4, 1, 1}, SizeCase{1 << 20, side, Core::LevelFile::MaxCells / side}, SizeCase{7, 7, 7}}) {
         EditorDocument fresh;
         fresh.SetWidth(c.asked);
         fresh.SetHeight(c.asked);
@@ -195,9 +197,9 @@ TEST_F(EditorDocumentTest, SizesStayWithinTheLevelLimitsAndDropRecordsOutside)
 TEST_F(EditorDocumentTest, UnsafeNamesAreRefusedAndNothingIsWritten)
 {
     const std::set<fs::path> before = Tree();
-    const char* unsafe[] = {"", "..", ".", "../escape", "../../etc/passwd", "a/b", "a\\b", "/tmp/abs", "C:evil", "CON",
-        "nul", "Lpt1.json", "com9", "aux.level", "a.b.c", ".hidden", "trailing.", "a b", "a*b", "tab\tname",
-        "new\nline", "\xe5\x90\x8d\xe5\xad\x97"};
+    const char* unsafe[] = {"", "..", ".", "../escape", "../../etc/passwd", "a/b", "a\\b", "/tmp/abs", "C:evil", "CON", "nul",
+        "Lpt1.json", "com9", "aux.level", "a.b.c", ".hidden", "trailing.", "a b", "a*b", "tab\tname", "new\nline",
+        "\xe5\x90\x8d\xe5\xad\x97"};
     std::vector<std::string> names(std::begin(unsafe), std::end(unsafe));
     names.push_back(std::string("x\0y", 3));
     names.push_back(std::string(EditorDocument::MaxNameLength + 1, 'a'));
@@ -215,7 +217,8 @@ TEST_F(EditorDocumentTest, UnsafeNamesAreRefusedAndNothingIsWritten)
     EXPECT_FALSE(fs::exists(base / "escape.json"));
     EXPECT_FALSE(fs::exists(appDir / "Resources/Config/escape.json"));
 
-    for (const std::string& safe : std::vector<std::string>{"Map_1", "level-2", "v1.2", "A", std::string(EditorDocument::MaxNameLength, 'z')}) {
+    for (const std::string& safe :
+        std::vector<std::string>{"Map_1", "level-2", "v1.2", "A", std::string(EditorDocument::MaxNameLength, 'z')}) {
         EXPECT_EQ(EditorDocument::UnsafeNameReason(safe), std::nullopt) << safe;
         EXPECT_FALSE(EditorDocument::Exists(safe)) << safe;
         doc.SetName(safe);
@@ -308,10 +311,9 @@ TEST_F(EditorDocumentTest, OpeningReportsTheLevelsProblems)
     const OpenCase cases[] = {
         // Edited as read, errors and all, so they can be fixed.
         {"Broken.json", true, {"Broken.json: Tiles[1]: X 9 outside 0..4", "BuildingId 77"}},
-        {"Junk.json", false, {"JSON syntax error"}},
-        {"Flat.json", false, {"Height"}},
+        {"Junk.json", false, {"JSON syntax error"}}, {"Flat.json", false, {"Height"}},
         {"Missing.json", false, {"Missing.json: No such file or directory"}},
-        {"", false, {" is not a regular file"}},  // the folder itself
+        {"", false, {" is not a regular file"}}, // the folder itself
     };
     for (const OpenCase& c : cases) {
         SCOPED_TRACE(c.file);

@@ -12,8 +12,8 @@
 
 #include "CreateMapGUI.h"
 #include "Map.h"
-#include "engine/debuggui/DebugGui.h"
 #include "engine/core/Files.h"
+#include "engine/debuggui/DebugGui.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/resources/Template.h"
@@ -33,7 +33,8 @@ protected:
         m_OldRoot = engine::ResourceStore::Shared().Root();
         engine::ResourceStore::Shared().SetRoot(fs::path(REFRACT_SOURCE_DATA_DIR) / "Resources");
         base = fs::temp_directory_path() /
-               ("refract_editor_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("refract_editor_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(base);
         appDir = base / "app";
         fs::create_directories(LevelDir());

@@ -121,7 +121,8 @@ TEST_F(EditorTest, BuildingIdZeroIsSavedWithoutItAndReadsBackAsNone)
 {
     LogCapture log;
     ASSERT_TRUE(editor->OpenText(R"({ "Height": 11, "Width": 19, "Name": "Map",
-        "Tiles": [ { "X": 2, "Y": 3, "ContentType": 3, "BuildingId": 0 } ] })", "Zero.json"));
+        "Tiles": [ { "X": 2, "Y": 3, "ContentType": 3, "BuildingId": 0 } ] })",
+        "Zero.json"));
     ASSERT_EQ(editor->MapData().Tiles.size(), 1u);
     EXPECT_EQ(editor->MapData().Tiles[0].BuildingId, 0);
     // The catalogue has no id 0: nothing is placed, the rest of the level shows.

@@ -211,8 +211,10 @@ TEST_F(TestGuiTest, AThreeFingerTapShowsAndHidesThePanel)
     const auto touch = [&](std::initializer_list<int> ids, bool down, float dx = 0.0f) {
         for (int id : ids) {
             const engine::Vec2 at{300.0f + 100.0f * static_cast<float>(id) + dx, 400.0f};
-            if (down) fingers.TouchDown(id, at);
-            else fingers.TouchUp(id, at);
+            if (down)
+                fingers.TouchDown(id, at);
+            else
+                fingers.TouchUp(id, at);
         }
         scene.Frame(Dt);
     };

@@ -30,12 +30,11 @@ std::string PortableText(float v)
 
 std::vector<float> Interesting()
 {
-    std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 0.1f, 0.3f, 0.7f, 100.0f, 1e7f, 1e8f, 1e9f,
-                                 123456789.0f, 1e-4f, 1e-5f, 0.001f, 1.5e-7f, 3.4028235e38f, 1.17549435e-38f,
-                                 1e-45f, 16777216.0f, 16777217.0f, 0.25f, 0.8f, 1.25f, 12.5f, 1234.5f,
-                                 std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                                 std::numeric_limits<float>::quiet_NaN()};
-    for (int e = -149; e <= 127; ++e) values.push_back(std::ldexp(1.0f, e));  // the asymmetric gaps
+    std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 0.1f, 0.3f, 0.7f, 100.0f, 1e7f, 1e8f, 1e9f, 123456789.0f, 1e-4f,
+        1e-5f, 0.001f, 1.5e-7f, 3.4028235e38f, 1.17549435e-38f, 1e-45f, 16777216.0f, 16777217.0f, 0.25f, 0.8f, 1.25f, 12.5f,
+        1234.5f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+        std::numeric_limits<float>::quiet_NaN()};
+    for (int e = -149; e <= 127; ++e) values.push_back(std::ldexp(1.0f, e)); // the asymmetric gaps
     for (int e = -40; e <= 38; ++e) values.push_back(std::pow(10.0f, static_cast<float>(e)));
     return values;
 }
@@ -53,7 +52,7 @@ void ExpectSameParse(const std::string& text)
     EXPECT_EQ(engine::BitCast<Bits>(expected), engine::BitCast<Bits>(actual)) << '"' << text << '"';
 }
 
-}  // namespace
+} // namespace
 
 TEST(Compat, ShortestFloatTextMatchesStandard)
 {
@@ -75,11 +74,10 @@ TEST(Compat, ShortBufferIsReported)
 
 TEST(Compat, ParsingMatchesStandard)
 {
-    const char* cases[] = {"0", "-0", "1", "-1.5", "+1", " 1", "1 ", ".5", "5.", ".", "-", "", "1e5", "1e", "1e+",
-                           "1E-3", "1e+5x", "0x10", "inf", "-INF", "infinity", "infin", "nan", "NaN(abc_1)", "nan(",
-                           "nan()", "1e39", "-1e39", "1e-50", "1e-40", "1e400", "1e-400", "0e999", "00012.50",
-                           "3.4028235e38", "1.17549435e-38", "abc", "1.2.3", "e5", "--1", "0.000000000000000000001",
-                           "123456789012345678901234567890"};
+    const char* cases[] = {"0", "-0", "1", "-1.5", "+1", " 1", "1 ", ".5", "5.", ".", "-", "", "1e5", "1e", "1e+", "1E-3",
+        "1e+5x", "0x10", "inf", "-INF", "infinity", "infin", "nan", "NaN(abc_1)", "nan(", "nan()", "1e39", "-1e39", "1e-50",
+        "1e-40", "1e400", "1e-400", "0e999", "00012.50", "3.4028235e38", "1.17549435e-38", "abc", "1.2.3", "e5", "--1",
+        "0.000000000000000000001", "123456789012345678901234567890"};
     for (const char* c : cases) {
         ExpectSameParse<float, std::uint32_t>(c);
         ExpectSameParse<double, std::uint64_t>(c);

@@ -50,7 +50,7 @@ protected:
 struct RefusedCase {
     const char* Name;
     std::function<fs::path(const fs::path& dir)> Make;
-    const char* Expected;  // part of the error text
+    const char* Expected; // part of the error text
 };
 void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.Name; }
 
@@ -67,25 +67,23 @@ TEST_P(RefusedReads, GiveAnErrorNamingTheFile)
     EXPECT_NE(read.Error.find(GetParam().Expected), std::string::npos) << read.Error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RefusedReads,
-    ::testing::Values(
-        RefusedCase{"Directory", [](const fs::path& dir) { return dir; }, "is not a regular file"},
+INSTANTIATE_TEST_SUITE_P(Table, RefusedReads,
+    ::testing::Values(RefusedCase{"Directory", [](const fs::path& dir) { return dir; }, "is not a regular file"},
         RefusedCase{"DevZero", [](const fs::path&) { return fs::path("/dev/zero"); }, "is not a regular file"},
         RefusedCase{"Fifo",
-                    [](const fs::path& dir) {
-                        const fs::path fifo = dir / "fifo";
-                        ::mkfifo(fifo.c_str(), 0600);
-                        return fifo;
-                    },
-                    "is not a regular file"},
+            [](const fs::path& dir) {
+                const fs::path fifo = dir / "fifo";
+                ::mkfifo(fifo.c_str(), 0600);
+                return fifo;
+            },
+            "is not a regular file"},
         RefusedCase{"Missing", [](const fs::path& dir) { return dir / "absent.json"; }, "cannot open"},
         RefusedCase{"AboveTheCap",
-                    [](const fs::path& dir) {
-                        Write(dir / "big.json", std::string(1025, 'x'));
-                        return dir / "big.json";
-                    },
-                    "1025 bytes, above the limit of 1024"}),
+            [](const fs::path& dir) {
+                Write(dir / "big.json", std::string(1025, 'x'));
+                return dir / "big.json";
+            },
+            "1025 bytes, above the limit of 1024"}),
     [](const ::testing::TestParamInfo<RefusedCase>& param) { return std::string(param.param.Name); });
 
 TEST_F(FilesTest, AFileAtTheCapIsReadWhole)
@@ -119,7 +117,7 @@ TEST_F(FilesTest, WriteAtomicReplacesTheWholeFileAndLeavesNoTemporary)
 
 TEST_F(FilesTest, AFailedWriteAtomicKeepsTheTargetAndRemovesItsTemporary)
 {
-    fs::create_directories(m_Dir / "a.txt" / "inside");  // a non-empty folder cannot be replaced
+    fs::create_directories(m_Dir / "a.txt" / "inside"); // a non-empty folder cannot be replaced
     const std::optional<std::string> error = Files::WriteAtomic(m_Dir / "a.txt", "new");
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find("a.txt"), std::string::npos) << *error;

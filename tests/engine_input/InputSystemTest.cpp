@@ -97,7 +97,8 @@ TEST(InputSystem, CancelledFingersAndTheRestOfADoubleClickPassNoFilter)
         float after; // seconds after the cancel
         bool passes;
     };
-    const Case cases[] = {{{405, 300}, 0.2f, false}, {{100, 100}, 0.2f, false}, {{600, 300}, 0.2f, true}, {{400, 300}, 0.6f, true}};
+    const Case cases[] = {
+        {{405, 300}, 0.2f, false}, {{100, 100}, 0.2f, false}, {{600, 300}, 0.2f, true}, {{400, 300}, 0.6f, true}};
     for (const Case& c : cases) {
         engine::InputSystem fresh;
         engine::FakeFingerSource source(fresh);

@@ -32,8 +32,7 @@ public:
 private:
     void Note(const char* kind, engine::Collider2D& other)
     {
-        if (log != nullptr)
-            log->push_back(GetGameObject().Name() + "." + kind + "(" + other.GetGameObject().Name() + ")");
+        if (log != nullptr) log->push_back(GetGameObject().Name() + "." + kind + "(" + other.GetGameObject().Name() + ")");
         if (react) react(kind, other);
     }
 };
@@ -50,8 +49,8 @@ protected:
         go->GetTransform().SetPosition({at.x, at.y, 0});
         return go;
     }
-    engine::CircleCollider2D* Circle(const std::string& name, engine::Vec2 at, float radius, const char* layer = "Default",
-                                     bool isStatic = false)
+    engine::CircleCollider2D* Circle(
+        const std::string& name, engine::Vec2 at, float radius, const char* layer = "Default", bool isStatic = false)
     {
         engine::GameObject* go = Object(name, at, layer);
         go->SetActive(false); // fields first, then it joins the world
@@ -62,8 +61,8 @@ protected:
         go->SetActive(true);
         return c;
     }
-    engine::BoxCollider2D* Box(const std::string& name, engine::Vec2 at, engine::Vec2 size, const char* layer = "Default",
-                               bool isStatic = false)
+    engine::BoxCollider2D* Box(
+        const std::string& name, engine::Vec2 at, engine::Vec2 size, const char* layer = "Default", bool isStatic = false)
     {
         engine::GameObject* go = Object(name, at, layer);
         go->SetActive(false);

@@ -30,9 +30,14 @@ TEST_F(PhysicsTest, PointTestsCountTheOutlineAndFollowRotationAndScale)
         bool inBox;
     };
     const Case plain[] = {
-        {{1, 0}, true, false},     {{0, -1}, true, false},    {{0.71f, 0.71f}, false, false},
-        {{11, 0.5f}, false, true}, {{9, -0.5f}, false, true}, {{10, 0.5f}, false, true},
-        {{11.01f, 0}, false, false}, {{10, 0.51f}, false, false},
+        {{1, 0}, true, false},
+        {{0, -1}, true, false},
+        {{0.71f, 0.71f}, false, false},
+        {{11, 0.5f}, false, true},
+        {{9, -0.5f}, false, true},
+        {{10, 0.5f}, false, true},
+        {{11.01f, 0}, false, false},
+        {{10, 0.51f}, false, false},
     };
     for (const Case& c : plain) {
         EXPECT_EQ(circle->OverlapPoint(c.point), c.inCircle) << c.point.x << "," << c.point.y;
@@ -43,8 +48,12 @@ TEST_F(PhysicsTest, PointTestsCountTheOutlineAndFollowRotationAndScale)
     box->GetTransform().SetRotation(90.0f);
     circle->GetTransform().SetLocalScale({3, 0.5f, 1});
     const Case turned[] = {
-        {{3, 0}, true, false},   {{0, 3}, true, false},     {{3.01f, 0}, false, false},
-        {{10, 1}, false, true},  {{10.5f, -1}, false, true}, {{11, 0}, false, false},
+        {{3, 0}, true, false},
+        {{0, 3}, true, false},
+        {{3.01f, 0}, false, false},
+        {{10, 1}, false, true},
+        {{10.5f, -1}, false, true},
+        {{11, 0}, false, false},
     };
     for (const Case& c : turned) {
         EXPECT_EQ(circle->OverlapPoint(c.point), c.inCircle) << c.point.x << "," << c.point.y;

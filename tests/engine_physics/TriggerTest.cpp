@@ -117,8 +117,8 @@ TEST_F(PhysicsTest, CallbackThatDestroysTheOtherMidStep)
     enemy->GetGameObject().GetComponent<Recorder>()->react = [&](const char* kind, Collider2D& other) {
         if (std::string(kind) == "Enter" && other.GetGameObject().Name() == "Bullet") scene.Destroy(&other.GetGameObject());
     };
-    EXPECT_EQ(Step(), (Heard{"Enemy.Enter(Bullet)", "Enemy.Enter(Wall)", "Wall.Enter(Enemy)", "Enemy.Stay(Wall)",
-                           "Wall.Stay(Enemy)"}));
+    EXPECT_EQ(
+        Step(), (Heard{"Enemy.Enter(Bullet)", "Enemy.Enter(Wall)", "Wall.Enter(Enemy)", "Enemy.Stay(Wall)", "Wall.Stay(Enemy)"}));
     EXPECT_TRUE(hBullet) << "destruction waits for the end of the frame";
     log.clear();
     scene.FlushDestroyed();
@@ -141,8 +141,9 @@ TEST_F(PhysicsTest, CallbackThatDeactivatesObjectsMidStep)
         b->GetGameObject().SetActive(false);
         c->GetGameObject().SetActive(false);
     };
-    EXPECT_EQ(Step(), (Heard{"Area.Enter(B)", "B.Enter(Area)", "Area.Stay(B)", "B.Stay(Area)", "Area.Enter(A)",
-                           "A.Enter(Area)", "Area.Stay(A)", "A.Stay(Area)", "Area.Exit(B)"}));
+    EXPECT_EQ(Step(),
+        (Heard{"Area.Enter(B)", "B.Enter(Area)", "Area.Stay(B)", "B.Stay(Area)", "Area.Enter(A)", "A.Enter(Area)", "Area.Stay(A)",
+            "A.Stay(Area)", "Area.Exit(B)"}));
     EXPECT_EQ(Step(), (Heard{"Area.Stay(A)", "A.Stay(Area)"}));
 }
 
@@ -154,9 +155,7 @@ TEST_F(PhysicsTest, CallbackThatHidesItsOwnObject)
     second->log = nullptr;
     int secondCalls = 0;
     second->react = [&](const char*, Collider2D&) { ++secondCalls; };
-    x->GetGameObject().GetComponent<Recorder>()->react = [&](const char*, Collider2D&) {
-        x->GetGameObject().SetActive(false);
-    };
+    x->GetGameObject().GetComponent<Recorder>()->react = [&](const char*, Collider2D&) { x->GetGameObject().SetActive(false); };
     EXPECT_EQ(Step(), (Heard{"Area.Enter(X)", "X.Enter(Area)", "Area.Exit(X)"}));
     EXPECT_EQ(secondCalls, 0) << "later components of a deactivated object hear nothing";
 }
@@ -190,15 +189,15 @@ TEST_F(PhysicsTest, CollisionMatrixDecidesWhichLayersNotify)
     PhysicsSettings::IgnoreLayerCollision(enemyLayer, bulletLayer);
     EXPECT_TRUE(PhysicsSettings::GetIgnoreLayerCollision(bulletLayer, enemyLayer)) << "the matrix is symmetric";
     EXPECT_FALSE(PhysicsSettings::GetIgnoreLayerCollision(bulletLayer, wallLayer));
-    EXPECT_EQ(PhysicsSettings::GetLayerCollisionMask(bulletLayer) & (Layers::Mask(bulletLayer) | Layers::Mask(enemyLayer)),
-              0u);
+    EXPECT_EQ(PhysicsSettings::GetLayerCollisionMask(bulletLayer) & (Layers::Mask(bulletLayer) | Layers::Mask(enemyLayer)), 0u);
 
     Circle("B1", {0, 0}, 0.5f, "Bullet");
     Circle("B2", {0.1f, 0}, 0.5f, "Bullet");
     Circle("E", {0.2f, 0}, 0.5f, "Enemy");
     Box("W", {0.3f, 0}, {1, 1}, "Wall", true);
-    EXPECT_EQ(Step(), (Heard{"B1.Enter(W)", "W.Enter(B1)", "B1.Stay(W)", "W.Stay(B1)", "B2.Enter(W)", "W.Enter(B2)",
-                           "B2.Stay(W)", "W.Stay(B2)", "E.Enter(W)", "W.Enter(E)", "E.Stay(W)", "W.Stay(E)"}));
+    EXPECT_EQ(Step(),
+        (Heard{"B1.Enter(W)", "W.Enter(B1)", "B1.Stay(W)", "W.Stay(B1)", "B2.Enter(W)", "W.Enter(B2)", "B2.Stay(W)", "W.Stay(B2)",
+            "E.Enter(W)", "W.Enter(E)", "E.Stay(W)", "W.Stay(E)"}));
 
     // Turning a pair back on takes effect on the next step; off again ends it with an exit.
     PhysicsSettings::IgnoreLayerCollision(enemyLayer, bulletLayer, false);

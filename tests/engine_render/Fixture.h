@@ -38,8 +38,8 @@ protected:
         return camera;
     }
 
-    engine::SpriteRenderer* MakeSprite(engine::Scene& scene, const char* path, engine::Vec3 position,
-                                       engine::Rgba color = engine::Rgba::White(), int order = 0)
+    engine::SpriteRenderer* MakeSprite(
+        engine::Scene& scene, const char* path, engine::Vec3 position, engine::Rgba color = engine::Rgba::White(), int order = 0)
     {
         engine::GameObject* object = scene.CreateGameObject(path);
         object->GetTransform().SetPosition(position);

@@ -85,8 +85,8 @@ TEST(TextureCache, RasterSizesAreExactWhenSmallAndStepwiseWhenLarge)
         float pixels;
         int raster;
     };
-    for (Case c : {Case{0.2f, 1}, Case{31.0f, 31}, Case{64.0f, 64}, Case{64.5f, 65}, Case{128.0f, 128},
-                   Case{129.0f, 160}, Case{200.0f, 224}, Case{256.0f, 256}, Case{300.0f, 320}, Case{5000.0f, 2048}})
+    for (Case c : {Case{0.2f, 1}, Case{31.0f, 31}, Case{64.0f, 64}, Case{64.5f, 65}, Case{128.0f, 128}, Case{129.0f, 160},
+             Case{200.0f, 224}, Case{256.0f, 256}, Case{300.0f, 320}, Case{5000.0f, 2048}})
         EXPECT_EQ(TextureCache::RasterSize(c.pixels), c.raster) << c.pixels;
 }
 

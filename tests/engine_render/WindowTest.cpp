@@ -14,9 +14,9 @@ TEST(Window, FullscreenKeys)
         Uint8 repeat;
         bool toggles;
     };
-    for (Case c : {Case{SDLK_F11, KMOD_NONE, 0, true}, Case{SDLK_RETURN, KMOD_LALT, 0, true},
-                   Case{SDLK_RETURN, KMOD_RALT, 0, true}, Case{SDLK_RETURN, KMOD_NONE, 0, false},
-                   Case{SDLK_F11, KMOD_NONE, 1, false}, Case{SDLK_F10, KMOD_LALT, 0, false}}) {
+    for (Case c :
+        {Case{SDLK_F11, KMOD_NONE, 0, true}, Case{SDLK_RETURN, KMOD_LALT, 0, true}, Case{SDLK_RETURN, KMOD_RALT, 0, true},
+            Case{SDLK_RETURN, KMOD_NONE, 0, false}, Case{SDLK_F11, KMOD_NONE, 1, false}, Case{SDLK_F10, KMOD_LALT, 0, false}}) {
         SDL_KeyboardEvent key{};
         key.type = SDL_KEYDOWN;
         key.repeat = c.repeat;

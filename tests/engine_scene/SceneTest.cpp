@@ -155,8 +155,11 @@ TEST(Scene, FixedStepsFollowTheTimeScale)
         int expectedSteps;
     };
     const Case cases[] = {
-        {0.0f, 0.02f, 50, 0},  {1.0f, 0.02f, 50, 50}, {2.0f, 0.02f, 50, 100},
-        {3.0f, 0.02f, 50, 150}, {1.0f, 1.0f / 60.0f, 60, 50},
+        {0.0f, 0.02f, 50, 0},
+        {1.0f, 0.02f, 50, 50},
+        {2.0f, 0.02f, 50, 100},
+        {3.0f, 0.02f, 50, 150},
+        {1.0f, 1.0f / 60.0f, 60, 50},
         // One frame of 5 s would hold 250 steps; the cap keeps it to 16.
         {1.0f, 5.0f, 1, Time::MaxFixedStepsPerFrame},
     };

@@ -61,5 +61,8 @@ TEST(UIDrawList, CanvasesDrawInSortingOrderWhateverTheHierarchy)
     s.root->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
     s.ui.CollectDrawList();
     for (const UIDrawItem& item : s.ui.Items()) EXPECT_FLOAT_EQ(item.color.a, 0.5f);
-    (void)topImage; (void)bottomImage; (void)rootImage; (void)inlineImage;
+    (void)topImage;
+    (void)bottomImage;
+    (void)rootImage;
+    (void)inlineImage;
 }

@@ -60,8 +60,9 @@ TEST(UIPointer, NotificationsBubbleFromTheHitObject)
     s.ui.PointerMove(UISystem::MousePointerId, {400, 300});
     s.ui.PointerDown(UISystem::MousePointerId, {400, 300});
     s.ui.PointerUp(UISystem::MousePointerId, {400, 300});
-    EXPECT_EQ(log, (std::vector<std::string>{"label:enter", "label:down", "button:down", "label:up", "button:up",
-                                             "label:click", "button:click"}));
+    EXPECT_EQ(log,
+        (std::vector<std::string>{
+            "label:enter", "label:down", "button:down", "label:up", "button:up", "label:click", "button:click"}));
     log.clear();
     s.ui.Scroll({400, 300}, {0, 3});
     EXPECT_EQ(log, (std::vector<std::string>{"label:scroll 3", "button:scroll 3"}));
@@ -80,8 +81,9 @@ TEST(UIPointer, AReceiverThatUsesTheEventStopsIt)
     button->AddComponent<Recorder>(&log, "button", true);
     s.ui.PointerDown(0, {400, 300});
     s.ui.PointerUp(0, {400, 300});
-    EXPECT_EQ(log, (std::vector<std::string>{"button:enter", "panel:enter", "button:down", "button:up", "button:click",
-                                             "button:exit", "panel:exit"}));
+    EXPECT_EQ(log,
+        (std::vector<std::string>{
+            "button:enter", "panel:enter", "button:down", "button:up", "button:click", "button:exit", "panel:exit"}));
 }
 
 TEST(UIPointer, SlidingOffGivesNoClickAndDragsAfterTheThreshold)
@@ -99,8 +101,7 @@ TEST(UIPointer, SlidingOffGivesNoClickAndDragsAfterTheThreshold)
     EXPECT_TRUE(s.ui.IsPointerOverUI(finger));
     s.ui.PointerUp(finger, {600, 300});
     EXPECT_FALSE(s.ui.IsPointerOverUI(finger));
-    EXPECT_EQ(log, (std::vector<std::string>{"b:enter", "b:down", "b:exit", "b:begindrag", "b:drag", "b:up",
-                                             "b:enddrag"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"b:enter", "b:down", "b:exit", "b:begindrag", "b:drag", "b:up", "b:enddrag"}));
     // A press beside the UI is not over it.
     s.ui.PointerDown(1, {10, 10});
     EXPECT_FALSE(s.ui.IsPointerOverUI(1));

@@ -24,9 +24,9 @@ TEST(RichTextParse, TheSubsetAndWhatStaysLiteral)
         {"a<b>b</b>c", {"a", "b", "c"}},
         {"<color=#ff0000>red</color> x", {"red", " x"}},
         {"<size=40>big</size>", {"big"}},
-        {"<i>x</i>", {"<i>x</i>"}},                 // not in the subset
+        {"<i>x</i>", {"<i>x</i>"}}, // not in the subset
         {"<color=red>x</color>", {"<color=red>x</color>"}}, // malformed colour, and its closing tag is unmatched
-        {"a</b>", {"a</b>"}},                       // closing tag without an opening one
+        {"a</b>", {"a</b>"}}, // closing tag without an opening one
         {"1\n2", {"1", "\\n", "2"}},
         {"<b>unclosed", {"unclosed"}},
     };

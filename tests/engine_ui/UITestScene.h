@@ -20,14 +20,25 @@ class Recorder : public engine::Component {
 public:
     Recorder(std::vector<std::string>* log, std::string tag, bool markUsed = false)
         : m_Log(log), m_Tag(std::move(tag)), m_MarkUsed(markUsed)
-    {
-    }
+    {}
     void OnPointerEnter(engine::PointerEventData&) override { Add("enter"); }
     void OnPointerExit(engine::PointerEventData&) override { Add("exit"); }
-    void OnPointerDown(engine::PointerEventData& d) override { Add("down"); d.used = d.used || m_MarkUsed; }
+    void OnPointerDown(engine::PointerEventData& d) override
+    {
+        Add("down");
+        d.used = d.used || m_MarkUsed;
+    }
     void OnPointerUp(engine::PointerEventData&) override { Add("up"); }
-    void OnPointerClick(engine::PointerEventData& d) override { Add("click"); d.used = d.used || m_MarkUsed; }
-    void OnBeginDrag(engine::PointerEventData& d) override { Add("begindrag"); d.used = d.used || m_MarkUsed; }
+    void OnPointerClick(engine::PointerEventData& d) override
+    {
+        Add("click");
+        d.used = d.used || m_MarkUsed;
+    }
+    void OnBeginDrag(engine::PointerEventData& d) override
+    {
+        Add("begindrag");
+        d.used = d.used || m_MarkUsed;
+    }
     void OnDrag(engine::PointerEventData&) override { Add("drag"); }
     void OnEndDrag(engine::PointerEventData&) override { Add("enddrag"); }
     void OnScroll(engine::PointerEventData& d) override { Add("scroll " + std::to_string(static_cast<int>(d.scrollDelta.y))); }
@@ -64,8 +75,8 @@ struct UIScene {
     }
 
     // A rectangle anchored at a point of its parent, pivot at its centre.
-    engine::GameObject* MakeRect(const std::string& name, engine::GameObject* parent, engine::Vec2 anchor,
-                                 engine::Vec2 position, engine::Vec2 size, bool image = true)
+    engine::GameObject* MakeRect(const std::string& name, engine::GameObject* parent, engine::Vec2 anchor, engine::Vec2 position,
+        engine::Vec2 size, bool image = true)
     {
         engine::GameObject* go = scene.CreateGameObject(name, &parent->GetTransform());
         auto* rect = go->AddComponent<engine::RectTransform>();

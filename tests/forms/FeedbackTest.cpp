@@ -54,7 +54,7 @@ protected:
     {
         const engine::Transform* t = preview->Root()->GetTransform().Find(name);
         return t != nullptr && t->GetGameObject().ActiveInHierarchy() ? t->GetGameObject().GetComponent<engine::SpriteRenderer>()
-                                                                        : nullptr;
+                                                                      : nullptr;
     }
     // The entry's own group alpha (the form above it fades in on its own).
     float EntryAlpha(std::int32_t id) const
@@ -171,7 +171,8 @@ TEST_F(Feedback, ThePreviewFollowsTheMouseGreenWhereItCanBuildRedWhereNot)
     EXPECT_EQ(Part("Reach2"), nullptr);
     Press(DirectionButton());
     HoverTile(*tile);
-    EXPECT_NEAR(preview->Root()->GetTransform().Rotation(), Core::Extension::ToDegree(menu->Direction()), 1e-3f) << "faces the chosen way";
+    EXPECT_NEAR(preview->Root()->GetTransform().Rotation(), Core::Extension::ToDegree(menu->Direction()), 1e-3f)
+        << "faces the chosen way";
 
     HoverTile(*road);
     EXPECT_EQ(preview->ShownTile(), road);

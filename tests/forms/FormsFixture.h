@@ -13,18 +13,17 @@
 #include <string>
 #include <vector>
 
-
 #include "Core/GameLogic.h"
 #include "Core/TileExtension.h"
 #include "GameEntry.h"
-#include "Play/GameScene.h"
-#include "Play/HeadlessRunner.h"
 #include "Manager/CameraController.h"
 #include "Manager/GameManager.h"
 #include "Manager/ObjectPool/ObjectPoolManager.h"
 #include "Manager/ObjectPool/SpawnPool.h"
 #include "Manager/Setting/SettingManager.h"
 #include "Manager/Sound/SoundManager.h"
+#include "Play/GameScene.h"
+#include "Play/HeadlessRunner.h"
 #include "UI/UIForm.h"
 #include "UI/UIGroup.h"
 #include "UI/UIManager.h"

@@ -81,5 +81,4 @@ protected:
     BuildMenu* menu = nullptr;
 };
 
-
 } // namespace forms

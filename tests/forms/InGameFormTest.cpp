@@ -117,8 +117,8 @@ TEST_F(InGame, TheDirectionButtonTurnsAQuarterClockwisePerPress)
     Press(*Entry(3));
     EXPECT_EQ(menu->Direction(), Core::Direction::Left);
     EXPECT_FLOAT_EQ(DirectionButton().GetTransform().Rotation(), 180.0f);
-    const std::vector<std::pair<Core::Direction, float>> cycle = {
-        {Core::Direction::Up, 90.0f}, {Core::Direction::Right, 0.0f}, {Core::Direction::Down, -90.0f}, {Core::Direction::Left, 180.0f}};
+    const std::vector<std::pair<Core::Direction, float>> cycle = {{Core::Direction::Up, 90.0f}, {Core::Direction::Right, 0.0f},
+        {Core::Direction::Down, -90.0f}, {Core::Direction::Left, 180.0f}};
     for (const auto& [direction, degrees] : cycle) {
         Press(DirectionButton());
         EXPECT_EQ(menu->Direction(), direction);
@@ -228,9 +228,10 @@ TEST_F(InGame, ATapBesideTheGridHidesTheMarkerAndChangesNothing)
     bool found = false;
     engine::Vec2 beside{};
     for (engine::Vec3 world : {engine::Vec3{w + 0.2f, h / 2, 0}, engine::Vec3{-0.8f, h / 2, 0}, engine::Vec3{w / 2, h + 0.2f, 0},
-                               engine::Vec3{w / 2, -0.8f, 0}}) {
+             engine::Vec3{w / 2, -0.8f, 0}}) {
         const engine::Vec3 p = GameEntry::Camera()->WorldToScreenPoint(world);
-        if (p.x < 0 || p.y < 0 || p.x >= ui->ScreenSize().x || p.y >= ui->ScreenSize().y || ui->IsPointerOverUI(engine::Vec2{p.x, p.y}))
+        if (p.x < 0 || p.y < 0 || p.x >= ui->ScreenSize().x || p.y >= ui->ScreenSize().y ||
+            ui->IsPointerOverUI(engine::Vec2{p.x, p.y}))
             continue;
         beside = {p.x, p.y};
         found = true;

@@ -44,7 +44,7 @@ bool Inside(const engine::Rect& inner, const engine::Rect& outer)
 {
     const float e = 0.5f;
     return inner.x >= outer.x - e && inner.y >= outer.y - e && inner.x + inner.width <= outer.x + outer.width + e &&
-           inner.y + inner.height <= outer.y + outer.height + e;
+        inner.y + inner.height <= outer.y + outer.height + e;
 }
 bool Overlap(const engine::Rect& a, const engine::Rect& b)
 {
@@ -78,7 +78,8 @@ TEST_P(InGamePicture, TheHudFitsTheScreenAndIsDrawnWhereItIsLaidOut)
         bounds.push_back(r);
     }
     for (std::size_t i = 0; i < bounds.size(); ++i)
-        for (std::size_t j = i + 1; j < bounds.size(); ++j) EXPECT_FALSE(Overlap(bounds[i], bounds[j])) << hud[i] << " / " << hud[j];
+        for (std::size_t j = i + 1; j < bounds.size(); ++j)
+            EXPECT_FALSE(Overlap(bounds[i], bounds[j])) << hud[i] << " / " << hud[j];
     // Controls a finger can hit: at least 7 mm on a phone of about 400 pixels per inch.
     const engine::Rect pause = ScreenBounds(*ui, form->GetTransform().Find("SafeArea/Controls/Tog_Pause")->GetGameObject());
     if (c.size.x * c.size.y > 1920 * 1000) {
@@ -95,7 +96,8 @@ TEST_P(InGamePicture, TheHudFitsTheScreenAndIsDrawnWhereItIsLaidOut)
     // The panel's colour shows in the middle of its left margin, and the HUD buttons draw
     // their dark faces where they were laid out.
     const auto dark = [](engine::Pixel p) { return p.r < 60 && p.g < 70 && p.b < 110; };
-    EXPECT_TRUE(dark(engine::Surface::At(*pic, static_cast<int>(panel.x + 4), static_cast<int>(panel.y + panel.height / 2)))) << c.name;
+    EXPECT_TRUE(dark(engine::Surface::At(*pic, static_cast<int>(panel.x + 4), static_cast<int>(panel.y + panel.height / 2))))
+        << c.name;
     EXPECT_TRUE(dark(engine::Surface::At(*pic, static_cast<int>(pause.x + 4), static_cast<int>(pause.y + 4)))) << c.name;
     // Between the HUD and the panel the map shows: not the dark HUD colour everywhere.
     int light = 0;
@@ -106,10 +108,9 @@ TEST_P(InGamePicture, TheHudFitsTheScreenAndIsDrawnWhereItIsLaidOut)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, InGamePicture,
-                         ::testing::Values(ScreenCase{"desktop", {1280, 720}, {}},
-                                           ScreenCase{"phone_portrait", {1080, 1920}, {0, 90, 1080, 1740}},
-                                           ScreenCase{"phone_landscape", {1920, 1080}, {100, 0, 1720, 1080}}),
-                         [](const ::testing::TestParamInfo<ScreenCase>& param) { return std::string(param.param.name); });
+    ::testing::Values(ScreenCase{"desktop", {1280, 720}, {}}, ScreenCase{"phone_portrait", {1080, 1920}, {0, 90, 1080, 1740}},
+        ScreenCase{"phone_landscape", {1920, 1080}, {100, 0, 1720, 1080}}),
+    [](const ::testing::TestParamInfo<ScreenCase>& param) { return std::string(param.param.name); });
 
 namespace {
 // Summed colour difference of two pictures over a screen rectangle.
@@ -173,12 +174,13 @@ TEST_F(InGamePicture, ThePreviewDrawsTheLaunchersReachGreenOnFreeGroundAndRedOnT
         const char* file;
     };
     for (Row row : {Row{Core::TileContentType::Empty, true, "forms_ingame_preview_free.png"},
-                    Row{Core::TileContentType::Road, false, "forms_ingame_preview_road.png"}}) {
+             Row{Core::TileContentType::Road, false, "forms_ingame_preview_road.png"}}) {
         // A tile of that kind in the middle rows, with room on its left for the reach (facing Left).
         const Core::Tile* tile = nullptr;
         for (std::int32_t x = map.Width() - 1; x >= 4 && tile == nullptr; --x)
             for (std::int32_t y = 3; y < map.Height() - 3 && tile == nullptr; ++y)
-                if (map.Tile(x, y)->ConentType() == row.content && GameLogic::BuildingAt(*map.Tile(x, y)) == nullptr) tile = map.Tile(x, y);
+                if (map.Tile(x, y)->ConentType() == row.content && GameLogic::BuildingAt(*map.Tile(x, y)) == nullptr)
+                    tile = map.Tile(x, y);
         ASSERT_NE(tile, nullptr) << row.file;
         fingers->MouseMove(ScreenOfTile(tile->X(), tile->Y()));
         Frames(1);
@@ -190,8 +192,10 @@ TEST_F(InGamePicture, ThePreviewDrawsTheLaunchersReachGreenOnFreeGroundAndRedOnT
         const engine::Pixel p = engine::Surface::At(*pic, static_cast<int>(on.x), static_cast<int>(on.y));
         // The first level's free ground all lies beside a road and is drawn light green itself,
         // so the green line shows less against it than the red one does on the road.
-        if (row.green) EXPECT_GT(p.g - p.r, 30) << row.file << " " << int(p.r) << "," << int(p.g) << "," << int(p.b);
-        else EXPECT_GT(p.r - p.g, 60) << row.file << " " << int(p.r) << "," << int(p.g) << "," << int(p.b);
+        if (row.green)
+            EXPECT_GT(p.g - p.r, 30) << row.file << " " << int(p.r) << "," << int(p.g) << "," << int(p.b);
+        else
+            EXPECT_GT(p.r - p.g, 60) << row.file << " " << int(p.r) << "," << int(p.g) << "," << int(p.b);
     }
 }
 
@@ -258,7 +262,8 @@ TEST_P(Framing, EveryLevelStartsWithItsHeartOnScreenAndClearOfTheHud)
         engine::Surface::SavePng(*pic, std::string("framing_") + c.name + "_" + file + ".png");
         // The heart is drawn where the camera put it: not the HUD's dark face.
         const engine::Rect heart = HeartOnScreen();
-        const engine::Pixel p = engine::Surface::At(*pic, static_cast<int>(heart.x + heart.width / 2), static_cast<int>(heart.y + heart.height / 2));
+        const engine::Pixel p =
+            engine::Surface::At(*pic, static_cast<int>(heart.x + heart.width / 2), static_cast<int>(heart.y + heart.height / 2));
         EXPECT_FALSE(p.r < 60 && p.g < 70 && p.b < 110) << c.name << " " << level.path;
 
         // Collapsing the build menu frames the map again for the larger free part.
@@ -269,10 +274,9 @@ TEST_P(Framing, EveryLevelStartsWithItsHeartOnScreenAndClearOfTheHud)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Framing,
-                         ::testing::Values(FramingCase{"desktop", {1280, 720}}, FramingCase{"full_hd", {1920, 1080}},
-                                           FramingCase{"phone_landscape", {2340, 1080}},
-                                           FramingCase{"phone_portrait", {1080, 1920}}),
-                         [](const ::testing::TestParamInfo<FramingCase>& param) { return std::string(param.param.name); });
+    ::testing::Values(FramingCase{"desktop", {1280, 720}}, FramingCase{"full_hd", {1920, 1080}},
+        FramingCase{"phone_landscape", {2340, 1080}}, FramingCase{"phone_portrait", {1080, 1920}}),
+    [](const ::testing::TestParamInfo<FramingCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Framing, EveryTileCanBePannedOutFromUnderTheHud)
 {

@@ -16,8 +16,8 @@
 #include "UI/Form/InGameForm.h"
 #include "UI/Form/PauseMenuForm.h"
 #include "engine/ui/FontLibrary.h"
-#include "engine_ui/UITestScene.h"
 #include "engine/ui/Text.h"
+#include "engine_ui/UITestScene.h"
 
 using namespace forms;
 using Language = Localization::Language;
@@ -82,8 +82,8 @@ TEST_F(LanguageTest, TheRunOverrideWinsThenTheStoredSettingThenTheSystem)
     };
     const Language system = Localization::SystemLanguage();
     const Case cases[] = {{Language::English, "zh", Language::English}, {Language::Chinese, "en", Language::Chinese},
-                          {std::nullopt, "en", Language::English},     {std::nullopt, "zh", Language::Chinese},
-                          {std::nullopt, "klingon", system},           {std::nullopt, nullptr, system}};
+        {std::nullopt, "en", Language::English}, {std::nullopt, "zh", Language::Chinese}, {std::nullopt, "klingon", system},
+        {std::nullopt, nullptr, system}};
     for (const Case& c : cases) {
         SettingManager fresh;
         if (c.stored != nullptr) fresh.SetSetting(Localization::SettingKey, c.stored);
@@ -109,7 +109,8 @@ TEST_F(LanguageTest, EveryTextHasRealGlyphsAtEverySize)
                     for (bool bold : {false, true}) {
                         TTF_Font* face = fonts.FaceFor(cp, size, bold);
                         ASSERT_NE(face, nullptr) << code << " " << key;
-                        EXPECT_TRUE(TTF_GlyphIsProvided32(face, cp)) << code << " " << key << " U+" << std::hex << cp << " at " << std::dec << size;
+                        EXPECT_TRUE(TTF_GlyphIsProvided32(face, cp))
+                            << code << " " << key << " U+" << std::hex << cp << " at " << std::dec << size;
                     }
             }
     }
@@ -212,9 +213,8 @@ TEST_F(LanguageTest, AScriptReadsTheLanguageTheRunAsksFor)
     for (const Case& c : {Case{Language::English, "Wave 1", "Remove"}, Case{Language::Chinese, "第 1 波", "拆除"}}) {
         Localization::SetRunOverride(c.language);
         const HeadlessRunner::Result result = RunScript(data.Path(), "Config/Map/Map_1",
-            std::string("waitfor 3 form LoadingForm closed\n") +
-            "waitfor 1 text InGameForm/SafeArea/Stats/TxtP_Wave " + c.wave + "\n" +
-            "expect text InGameForm/SafeArea/BuildMenu/Tools/DestroyToggle " + c.remove + "\n");
+            std::string("waitfor 3 form LoadingForm closed\n") + "waitfor 1 text InGameForm/SafeArea/Stats/TxtP_Wave " + c.wave +
+                "\n" + "expect text InGameForm/SafeArea/BuildMenu/Tools/DestroyToggle " + c.remove + "\n");
         ASSERT_TRUE(result.Run.has_value());
         EXPECT_EQ(result.Run->ExpectFailures, 0) << (result.Errors.empty() ? "" : result.Errors.front());
     }

@@ -63,10 +63,7 @@ std::string SettingBytes(const std::vector<std::pair<std::string, std::string>>&
 class Menus : public FormsWorld {
 protected:
     std::filesystem::path SettingFile() const { return setting->FilePath(); }
-    float GroupVolume(SoundGroupType type)
-    {
-        return scene.FindObjectOfType<SoundManager>()->GetSoundGroup(type).Volume();
-    }
+    float GroupVolume(SoundGroupType type) { return scene.FindObjectOfType<SoundManager>()->GetSoundGroup(type).Volume(); }
     PauseMenuForm* OpenPause()
     {
         Press(Child(*Find<InGameForm>(UIFormId::InGameForm), "SafeArea/Controls/Btn_Menu"));
@@ -149,17 +146,20 @@ TEST_F(Menus, VolumesAreAppliedToTheGroupsAndSavedOnEveryChange)
     engine::GameObject& slider = Child(*pause, "SafeArea/Panel/Slider_Sound");
     engine::Vec3 corners[4];
     slider.GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
-    const engine::Vec2 at = ui->WorldToScreen({corners[0].x + 0.25f * (corners[2].x - corners[0].x), (corners[0].y + corners[2].y) / 2});
+    const engine::Vec2 at =
+        ui->WorldToScreen({corners[0].x + 0.25f * (corners[2].x - corners[0].x), (corners[0].y + corners[2].y) / 2});
     ui->PointerDown(engine::UISystem::MousePointerId, at);
     ui->PointerUp(engine::UISystem::MousePointerId, at);
     const float sound = slider.GetComponent<engine::Slider>()->Value();
     EXPECT_NEAR(sound, 0.25f, 0.01f);
     EXPECT_FLOAT_EQ(GroupVolume(SoundGroupType::Sound), sound);
-    EXPECT_EQ(ReadFile(SettingFile()), SettingBytes({{"SoundVolume", SettingManager::FormatFloat(sound)}, {"MusicVolume", "0.8"}}));
+    EXPECT_EQ(
+        ReadFile(SettingFile()), SettingBytes({{"SoundVolume", SettingManager::FormatFloat(sound)}, {"MusicVolume", "0.8"}}));
 
     Child(*pause, "SafeArea/Panel/Slider_Music").GetComponent<engine::Slider>()->SetValue(0.5f);
     EXPECT_FLOAT_EQ(GroupVolume(SoundGroupType::Music), 0.5f);
-    EXPECT_EQ(ReadFile(SettingFile()), SettingBytes({{"SoundVolume", SettingManager::FormatFloat(sound)}, {"MusicVolume", "0.5"}}));
+    EXPECT_EQ(
+        ReadFile(SettingFile()), SettingBytes({{"SoundVolume", SettingManager::FormatFloat(sound)}, {"MusicVolume", "0.5"}}));
     EXPECT_FLOAT_EQ(setting->GetFloat(Constant::Setting::MusicVolume), 0.5f);
 }
 

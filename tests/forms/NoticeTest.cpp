@@ -53,16 +53,16 @@ TEST_F(Notice, ARefusedTapSaysWhyAtItsTileAndTheMessageGoes)
     Core::Tile* other = MiddleTile([free](const Core::Tile& t) {
         return &t != free && t.ConentType() == Core::TileContentType::Empty && GameLogic::BuildingAt(t) == nullptr;
     });
-    const Case cases[] = {{free, false, "此处已有建筑", "Tile taken"},
-                          {other, false, "法力不足", "Not enough mana"},
-                          {road, false, "道路和墙上不能建造", "Road or wall"},
-                          {other, true, "这里没有可拆除的建筑", "Nothing to demolish"}};
+    const Case cases[] = {{free, false, "此处已有建筑", "Tile taken"}, {other, false, "法力不足", "Not enough mana"},
+        {road, false, "道路和墙上不能建造", "Road or wall"}, {other, true, "这里没有可拆除的建筑", "Nothing to demolish"}};
     for (Language language : {Language::Chinese, Language::English})
         for (const Case& c : cases) {
             Localization::SetLanguage(language);
             if (c.demolish != menu->IsDestroying()) {
-                if (c.demolish) Press(Demolish());
-                else Press(*Entry(3));
+                if (c.demolish)
+                    Press(Demolish());
+                else
+                    Press(*Entry(3));
             }
             Tap(TileScreen(c.tile->X(), c.tile->Y()));
             Frames(2);
@@ -121,7 +121,8 @@ TEST_F(Notice, BetweenWavesALabelCountsDownToTheNextAndSaysHowManyItBrings)
     Frames(1);
     const std::string first = Label("TxtP_NextWave");
     const std::string amount = std::to_string(spawner->Amount());
-    EXPECT_EQ(first, "下一波 " + std::to_string(static_cast<int>(std::ceil(spawner->SecondsToRelease()))) + " 秒后：" + amount + " 个敌人");
+    EXPECT_EQ(first,
+        "下一波 " + std::to_string(static_cast<int>(std::ceil(spawner->SecondsToRelease()))) + " 秒后：" + amount + " 个敌人");
     Frames(90);
     EXPECT_NE(Label("TxtP_NextWave"), first) << "it counts down";
     // Once the wave is released the label is empty.
@@ -140,7 +141,7 @@ TEST(NoticeScript, AScriptSeesTheCountdownARefusalAndTheWaveInEitherLanguage)
         const char* wave;
     };
     const Case cases[] = {{Language::Chinese, "~下一波 [1-5] 秒后：[0-9]+ 个敌人", "道路和墙上不能建造", "第 1 波"},
-                          {Language::English, "~Next wave in [1-5] s: [0-9]+ enemies", "Road or wall", "Wave 1"}};
+        {Language::English, "~Next wave in [1-5] s: [0-9]+ enemies", "Road or wall", "Wave 1"}};
     // The spawn tile is no ground to build on.
     const auto text = engine::ResourceStore::Shared().LoadText("Config/Map/Map_1");
     ASSERT_TRUE(text.has_value());
@@ -157,12 +158,10 @@ TEST(NoticeScript, AScriptSeesTheCountdownARefusalAndTheWaveInEitherLanguage)
     for (const Case& c : cases) {
         Localization::SetRunOverride(c.language);
         const HeadlessRunner::Result result = RunScript(data.Path(), "Config/Map/Map_1",
-            std::string("waitfor 3 form LoadingForm closed\n") +
-            "expect text InGameForm/SafeArea/Stats/TxtP_Wave " + c.wave + "\n" +
-            "expect text InGameForm/SafeArea/Stats/TxtP_NextWave " + c.countdown + "\n" +
-            "build 3 " + std::to_string(sx) + " " + std::to_string(sy) + "\n" +
-            "waitfor 1 text InGameForm/Notice " + c.refusal + "\n" +
-            "waitfor 8 text InGameForm/SafeArea/Stats/TxtP_NextWave \n");
+            std::string("waitfor 3 form LoadingForm closed\n") + "expect text InGameForm/SafeArea/Stats/TxtP_Wave " + c.wave +
+                "\n" + "expect text InGameForm/SafeArea/Stats/TxtP_NextWave " + c.countdown + "\n" + "build 3 " +
+                std::to_string(sx) + " " + std::to_string(sy) + "\n" + "waitfor 1 text InGameForm/Notice " + c.refusal + "\n" +
+                "waitfor 8 text InGameForm/SafeArea/Stats/TxtP_NextWave \n");
         ASSERT_TRUE(result.Run.has_value());
         EXPECT_EQ(result.Run->ExpectFailures, 0) << (result.Errors.empty() ? "" : result.Errors.front());
     }

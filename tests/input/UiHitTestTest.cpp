@@ -4,9 +4,9 @@
 
 #include "UI/MouseInput.h"
 #include "UI/TouchInput.h"
-#include "engine/ui/UISystem.h"
 #include "engine/input/FakeFingerSource.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/UISystem.h"
 #include "engine_ui/UITestScene.h"
 
 using engine::Vec2;

@@ -10,8 +10,8 @@
 
 #include "Play/HeadlessRunner.h"
 #include "Play/Journal.h"
-#include "support/ScratchDataDir.h"
 #include "engine/core/Files.h"
+#include "support/ScratchDataDir.h"
 
 namespace {
 
@@ -141,8 +141,9 @@ protected:
         options.Seconds = 12.0;
         options.Speed = 2.0f;
         options.Seed = 5;
-        options.ScriptPath = Write(dir.Path() / "defence.txt", "build 3 5 4 Right\n1 build 19 7 5 Right\n2 mana 100\n"
-                                                              "3 hp -1\n5 demolish 7 5\n");
+        options.ScriptPath = Write(dir.Path() / "defence.txt",
+            "build 3 5 4 Right\n1 build 19 7 5 Right\n2 mana 100\n"
+            "3 hp -1\n5 demolish 7 5\n");
         options.JournalPath = journal;
         HeadlessRunner::Result result = HeadlessRunner::Run(options);
         EXPECT_TRUE(result.Run.has_value());
@@ -169,7 +170,7 @@ TEST_F(JournalReplay, ARecordedRunReplaysToTheSameStateAtEverySpeedAndFrameRate)
     EXPECT_EQ(report.at("stateHash"), Journal::Hex(recorded.StateHash));
     EXPECT_EQ(report.at("steps"), recorded.Steps);
     EXPECT_EQ(Read(journal).find("\nend " + std::to_string(recorded.Steps) + " " + Journal::Hex(recorded.StateHash) + " "),
-              Read(journal).rfind("\nend "));
+        Read(journal).rfind("\nend "));
     const struct {
         float Speed;
         int FrameRate;
@@ -197,7 +198,8 @@ TEST_F(JournalReplay, ATamperedActionOrHashFailsAtTheStepItChanges)
         std::string Error;
     };
     const Case cases[] = {
-        {ReplaceLine(text, "mana 101 ", "mana 101 101"), "step 150: the state differs from the journal (controller); it agreed at step 100"},
+        {ReplaceLine(text, "mana 101 ", "mana 101 101"),
+            "step 150: the state differs from the journal (controller); it agreed at step 100"},
         {ReplaceLine(text, "hash 250 ", "hash 250 0000000000000000 0 0 0 0 0 0"), "a hash is not 16 hex digits"},
         {ReplaceLine(text, "demolish ", "demolish 251 8 5"), "step 251: the journal's demolition at (8, 5) changed nothing"},
     };
@@ -215,7 +217,8 @@ TEST_F(JournalReplay, ATamperedActionOrHashFailsAtTheStepItChanges)
     HeadlessRunner::Result r = Replay(Write(dir.Path() / "tampered.journal", ReplaceLine(text, "hash 300 ", forged)));
     ASSERT_FALSE(r.Errors.empty());
     EXPECT_TRUE(r.VerifyFailed);
-    EXPECT_NE(r.Errors.back().find("step 300: the state differs from the journal (random)"), std::string::npos) << r.Errors.back();
+    EXPECT_NE(r.Errors.back().find("step 300: the state differs from the journal (random)"), std::string::npos)
+        << r.Errors.back();
 }
 
 TEST_F(JournalReplay, AJournalOfAnotherLevelOrCatalogueIsRefused)

@@ -8,7 +8,6 @@
 
 #include "Core/PlayerActions.h"
 #include "GameEntry.h"
-#include "UI/UIManager.h"
 #include "Play/GameScene.h"
 #include "Play/HeadlessRunner.h"
 #include "Play/Journal.h"
@@ -16,6 +15,7 @@
 #include "Play/RunClock.h"
 #include "Play/RunJournal.h"
 #include "Play/ScriptPlayer.h"
+#include "UI/UIManager.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -44,8 +44,12 @@ TEST(LevelRecords, TheBestRunPerLevelIsKeptWithItsJournal)
         int Wave, Kills;
         bool Kept;
     } offers[] = {
-        {"Config/Map/Map_1", 3, 20, true},  {"Config/Map/Map_1", 3, 20, false}, {"Config/Map/Map_1", 2, 90, false},
-        {"Config/Map/Map_1", 3, 21, true},  {"Config/Map/Map_1", 4, 0, true},   {"Config/Map/Map_2", 1, 0, true},
+        {"Config/Map/Map_1", 3, 20, true},
+        {"Config/Map/Map_1", 3, 20, false},
+        {"Config/Map/Map_1", 2, 90, false},
+        {"Config/Map/Map_1", 3, 21, true},
+        {"Config/Map/Map_1", 4, 0, true},
+        {"Config/Map/Map_2", 1, 0, true},
     };
     for (const auto& o : offers)
         EXPECT_EQ(LevelRecords::Offer(RunOf(o.Level), o.Wave, o.Kills, "2026-12-25"), o.Kept) << o.Wave << " " << o.Kills;
@@ -71,7 +75,7 @@ TEST(LevelRecords, ABrokenFileOrEntryIsLoggedAndLeftOut)
     } cases[] = {
         {"not json", 0, "is not a JSON object"},
         {R"({"A": {"Wave": 1, "Kills": 2, "Date": "2026-01-01", "Journal": "Records/A.journal"}, "B": {"Wave": "x"}})", 1,
-         "the record of B is broken"},
+            "the record of B is broken"},
         {std::string(LevelRecords::MaxBytes + 1, ' '), 0, "cannot be read"},
     };
     for (const auto& c : cases) {

@@ -125,12 +125,15 @@ const BadCatalogue kBad[] = {
     {R"([{"Id":6,"Rotable":"yes"}])", "Config/BuildingData: entry 0 (Id 6): Rotable: expected true or false, got a string"},
     {R"([{"Id":6,"Data":{"$type":"System.IO.FileInfo, mscorlib","FileName":"x"}}])",
         "Config/BuildingData: entry 0 (Id 6): Data: type \"System.IO.FileInfo, mscorlib\" is not allowed"},
-    {R"([{"Id":6,"Data":{"$type":"Core.LauncherData"}}])", "Config/BuildingData: entry 0 (Id 6): Data: type \"Core.LauncherData\" is not allowed"},
+    {R"([{"Id":6,"Data":{"$type":"Core.LauncherData"}}])",
+        "Config/BuildingData: entry 0 (Id 6): Data: type \"Core.LauncherData\" is not allowed"},
     {R"([{"Id":6,"Data":{"Cooldown":1}}])", "Config/BuildingData: entry 0 (Id 6): Data: the object has no \"$type\" tag"},
     {R"([{"Id":6,"Data":{"$type":5}}])", "Config/BuildingData: entry 0 (Id 6): Data.$type: expected a string, got an integer"},
-    {R"([{"Id":6,"Data":12}])", "Config/BuildingData: entry 0 (Id 6): Data: expected an object with a \"$type\" tag or a string, got an integer"},
+    {R"([{"Id":6,"Data":12}])",
+        "Config/BuildingData: entry 0 (Id 6): Data: expected an object with a \"$type\" tag or a string, got an integer"},
     {R"([{"Id":6,"Data":{"$type":"Core.LauncherData, GameScripts","BulletData":{"Track":{"$type":"Core.LauncherData, GameScripts"}}}}])",
-        "Config/BuildingData: entry 0 (Id 6): Data.BulletData.Track: type \"Core.LauncherData, GameScripts\" is not a track kind"},
+        "Config/BuildingData: entry 0 (Id 6): Data.BulletData.Track: type \"Core.LauncherData, GameScripts\" is not a track "
+        "kind"},
     {R"([{"Id":6,"Data":{"$type":"Core.LauncherData, GameScripts","BulletData":{"$type":"Core.BulletData, GameScripts"}}}])",
         "Config/BuildingData: entry 0 (Id 6): Data.BulletData.$type: a tag is not allowed here"},
     {R"([{"Id":6,"Data":{"$type":"Core.LauncherData, GameScripts","FireMode":4}}])",
@@ -163,7 +166,8 @@ TEST_F(Catalogue, BadTextRegistersNothingAndNamesEntryAndMember)
 
 TEST_F(Catalogue, TrackKindsAreAllowedAsDataAndReportedByTheirUser)
 {
-    auto read = BuildingDataReader::Read(R"([{"Id":6,"ClassType":"Core.Launcher","Data":{"$type":"Core.OvalTrack, GameScripts"}}])", "c");
+    auto read =
+        BuildingDataReader::Read(R"([{"Id":6,"ClassType":"Core.Launcher","Data":{"$type":"Core.OvalTrack, GameScripts"}}])", "c");
     ASSERT_TRUE(read.Ok());
     EXPECT_EQ(read.Entries[0]->AsLauncherData(), nullptr);
     EXPECT_EQ(read.Entries[0]->AsString(), nullptr);
@@ -203,7 +207,8 @@ TEST(BuildingData, AuthoringConstructors)
     EXPECT_EQ(plain.Cost, 5);
     EXPECT_EQ(plain.ClassType, "Core.Wall");
 
-    auto launcher = Core::BuildingData::CreateLauncher("Launcher", "gun", "frame", 100, "Core.Launcher", std::make_shared<Core::LauncherData>());
+    auto launcher = Core::BuildingData::CreateLauncher(
+        "Launcher", "gun", "frame", 100, "Core.Launcher", std::make_shared<Core::LauncherData>());
     EXPECT_EQ(launcher.PrefabPath, "Prefab/Launcher");
     EXPECT_EQ(launcher.SpritePath, "Sprite/Bullet/gun");
     EXPECT_EQ(launcher.FramePath, "Sprite/Bullet/frame");

@@ -66,7 +66,8 @@ TEST(Extension, VectorToDegree)
         {{0, 0.000001f}, 0.0f},
         {{3, 0}, 0.0f},
     };
-    for (const Row& row : rows) EXPECT_NEAR(Extension::ToDegree(row.vector), row.degree, 1e-4f) << row.vector.x << "," << row.vector.y;
+    for (const Row& row : rows)
+        EXPECT_NEAR(Extension::ToDegree(row.vector), row.degree, 1e-4f) << row.vector.x << "," << row.vector.y;
     // Straight left is +180, not -180.
     EXPECT_EQ(Extension::ToDegree(Vec2{-1, 0}), 180.0f);
     EXPECT_EQ(Extension::ToDegree(Vec2{-1, -0.0f}), 180.0f);
@@ -79,7 +80,13 @@ TEST(Extension, DegreeToVectorWrapsAndIsExactOnTheAxes)
         Vec2 vector;
     };
     const Row exact[] = {
-        {540.0f, {-1, 0}}, {-270.0f, {0, 1}}, {360.0f, {1, 0}}, {0.0f, {1, 0}}, {90.0f, {0, 1}}, {-90.0f, {0, -1}}, {180.0f, {-1, 0}},
+        {540.0f, {-1, 0}},
+        {-270.0f, {0, 1}},
+        {360.0f, {1, 0}},
+        {0.0f, {1, 0}},
+        {90.0f, {0, 1}},
+        {-90.0f, {0, -1}},
+        {180.0f, {-1, 0}},
         {-180.0f + 360.0f * 3, {-1, 0}},
     };
     for (const Row& row : exact) EXPECT_EQ(Extension::DegreeToVector2(row.degree), row.vector) << row.degree;

@@ -114,26 +114,38 @@ const BrokenLevel kBroken[] = {
     {R"({"Height":2.5,"Width":3,"Tiles":[]})", "Map_1.json: Height: expected an integer, got a fractional number"},
     {R"({"Height":2,"Width":3,"Name":7,"Tiles":[]})", "Map_1.json: Name: expected a string, got an integer"},
     {R"({"Height":2,"Width":3,"InitialMana":true,"Tiles":[]})", "Map_1.json: InitialMana: expected an integer, got a boolean"},
-    {R"({"Height":2,"Width":3,"InitialMana":4294967296,"Tiles":[]})", "Map_1.json: InitialMana: 4294967296 does not fit a 32-bit integer"},
+    {R"({"Height":2,"Width":3,"InitialMana":4294967296,"Tiles":[]})",
+        "Map_1.json: InitialMana: 4294967296 does not fit a 32-bit integer"},
     {R"({"Width":3,"Tiles":[]})", "Map_1.json: Height missing (a level needs at least 1)"},
     {R"({"Height":0,"Width":3,"Tiles":[]})", "Map_1.json: Height 0 below 1"},
     {R"({"Height":2,"Width":-4,"Tiles":[]})", "Map_1.json: Width -4 below 1"},
     {R"({"Height":2,"Width":1025,"Tiles":[]})", "Map_1.json: Width 1025 above the largest level side 1024"},
     {R"({"Height":2000000000,"Width":2000000000,"Tiles":[]})", "Map_1.json: Height 2000000000 above the largest level side 1024"},
-    {R"({"Height":1024,"Width":1024,"Tiles":[]})", "Map_1.json: Width 1024 x Height 1024 is 1048576 cells, above the largest level of 131072 cells"},
-    {R"({"Height":129,"Width":1024,"Tiles":[]})", "Map_1.json: Width 1024 x Height 129 is 132096 cells, above the largest level of 131072 cells"},
-    {R"({"Height":1,"Width":2,"Tiles":[{"ContentType":1},{"X":1,"ContentType":2},{}]})", "Map_1.json: Tiles: 3 records for 2 cells; a level has at most one record per cell"},
+    {R"({"Height":1024,"Width":1024,"Tiles":[]})",
+        "Map_1.json: Width 1024 x Height 1024 is 1048576 cells, above the largest level of 131072 cells"},
+    {R"({"Height":129,"Width":1024,"Tiles":[]})",
+        "Map_1.json: Width 1024 x Height 129 is 132096 cells, above the largest level of 131072 cells"},
+    {R"({"Height":1,"Width":2,"Tiles":[{"ContentType":1},{"X":1,"ContentType":2},{}]})",
+        "Map_1.json: Tiles: 3 records for 2 cells; a level has at most one record per cell"},
     {R"({"Height":2,"Width":3})", "Map_1.json: Tiles: missing; a level needs a \"Tiles\" array, even an empty one"},
     {R"({"Height":2,"Width":3,"Tiles":{}})", "Map_1.json: Tiles: expected an array, got an object"},
     {R"({"Height":2,"Width":3,"Tiles":[5]})", "Map_1.json: Tiles[0]: expected an object, got an integer"},
-    {R"({"Height":11,"Width":19,"Tiles":[{"ContentType":1},{"X":1,"ContentType":2},{},{},{"X":19}]})", "Map_1.json: Tiles[4]: X 19 outside 0..18"},
-    {R"({"Height":2,"Width":3,"Tiles":[{"ContentType":1},{"X":1,"ContentType":2},{"Y":-1}]})", "Map_1.json: Tiles[2]: Y -1 outside 0..1"},
-    {R"({"Height":2,"Width":3,"Tiles":[{"X":"1","ContentType":1},{"X":1,"ContentType":2}]})", "Map_1.json: Tiles[0]: X: expected an integer, got a string"},
-    {R"({"Height":2,"Width":3,"Tiles":[{"ContentType":4},{"X":1,"ContentType":2}]})", "Map_1.json: Tiles[0]: ContentType 4 outside 0..3"},
-    {R"({"Height":2,"Width":3,"Tiles":[{"ContentType":1},{"X":1,"ContentType":2,"BuildingId":7}]})", "Map_1.json: Tiles[1]: BuildingId 7 is not in the building catalogue"},
-    {R"({"Height":2,"Width":3,"Tiles":[{"ContentType":1},{"X":1,"ContentType":2,"BuildingId":0}]})", "Map_1.json: Tiles[1]: BuildingId 0 is not in the building catalogue"},
-    {R"({"Height":2,"Width":3,"Tiles":[{"ContentType":1},{"X":1,"ContentType":2,"BuildingDestroyable":1}]})", "Map_1.json: Tiles[1]: BuildingDestroyable: expected true or false, got an integer"},
-    {R"({"Height":2,"Width":3,"Tiles":[{"ContentType":1},{"X":1,"ContentType":2,"BuildingDirection":9}]})", "Map_1.json: Tiles[1]: BuildingDirection 9 outside 0..8"},
+    {R"({"Height":11,"Width":19,"Tiles":[{"ContentType":1},{"X":1,"ContentType":2},{},{},{"X":19}]})",
+        "Map_1.json: Tiles[4]: X 19 outside 0..18"},
+    {R"({"Height":2,"Width":3,"Tiles":[{"ContentType":1},{"X":1,"ContentType":2},{"Y":-1}]})",
+        "Map_1.json: Tiles[2]: Y -1 outside 0..1"},
+    {R"({"Height":2,"Width":3,"Tiles":[{"X":"1","ContentType":1},{"X":1,"ContentType":2}]})",
+        "Map_1.json: Tiles[0]: X: expected an integer, got a string"},
+    {R"({"Height":2,"Width":3,"Tiles":[{"ContentType":4},{"X":1,"ContentType":2}]})",
+        "Map_1.json: Tiles[0]: ContentType 4 outside 0..3"},
+    {R"({"Height":2,"Width":3,"Tiles":[{"ContentType":1},{"X":1,"ContentType":2,"BuildingId":7}]})",
+        "Map_1.json: Tiles[1]: BuildingId 7 is not in the building catalogue"},
+    {R"({"Height":2,"Width":3,"Tiles":[{"ContentType":1},{"X":1,"ContentType":2,"BuildingId":0}]})",
+        "Map_1.json: Tiles[1]: BuildingId 0 is not in the building catalogue"},
+    {R"({"Height":2,"Width":3,"Tiles":[{"ContentType":1},{"X":1,"ContentType":2,"BuildingDestroyable":1}]})",
+        "Map_1.json: Tiles[1]: BuildingDestroyable: expected true or false, got an integer"},
+    {R"({"Height":2,"Width":3,"Tiles":[{"ContentType":1},{"X":1,"ContentType":2,"BuildingDirection":9}]})",
+        "Map_1.json: Tiles[1]: BuildingDirection 9 outside 0..8"},
 };
 
 TEST(LevelFile, ReportsBrokenLevelsOneLinePerProblem)
@@ -167,7 +179,8 @@ TEST(LevelFile, ReportsEveryProblemButCapsTheFlood)
 TEST(LevelFile, ARepeatedCellIsAWarningNamingBothRecords)
 {
     auto result = LevelFile::Parse(R"({"Height":1,"Width":5,"Tiles":[{"X":0,"ContentType":1},{"X":2,"ContentType":2},
-        {"X":0,"ContentType":3},{"X":0,"BuildingId":2}]})", "m.json", HasBuilding);
+        {"X":0,"ContentType":3},{"X":0,"BuildingId":2}]})",
+        "m.json", HasBuilding);
     EXPECT_TRUE(result.IsLoadable());
     ASSERT_EQ(result.Problems.size(), 2u);
     EXPECT_EQ(result.Problems[0].Severity, LevelProblemSeverity::Warning);
@@ -180,7 +193,8 @@ TEST(LevelFile, ARepeatedCellIsAWarningNamingBothRecords)
 TEST(LevelFile, OversizedLevelIsRefusedBeforeItsRecordsAreRangeChecked)
 {
     // The side check fails first; records are not held against a grid that is never built.
-    auto result = LevelFile::Parse(R"({"Height":5000,"Width":5000,"Tiles":[{"X":4000,"ContentType":1}]})", "big.json", HasBuilding);
+    auto result =
+        LevelFile::Parse(R"({"Height":5000,"Width":5000,"Tiles":[{"X":4000,"ContentType":1}]})", "big.json", HasBuilding);
     ASSERT_EQ(result.Problems.size(), 2u);
     EXPECT_EQ(result.Problems[1].Message, "big.json: Width 5000 above the largest level side 1024");
 }
@@ -189,8 +203,8 @@ class LevelToolTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Dir = std::filesystem::temp_directory_path() / ("refract_map_" + std::to_string(::getpid())
-                                                           + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_Dir = std::filesystem::temp_directory_path() /
+            ("refract_map_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_Dir);
     }
     void TearDown() override { std::filesystem::remove_all(m_Dir); }
@@ -226,7 +240,8 @@ TEST_F(LevelToolTest, CheckFailsOnlyForFilesWithErrors)
 
 TEST_F(LevelToolTest, FormatRewritesIntoTheWriterLayoutAndLeavesBrokenFilesAlone)
 {
-    std::string compact = R"({"Tiles":[{"BuildingId":1,"X":2,"ContentType":2},{"X":0,"ContentType":1,"Note":1}],"Width":3,"Height":2})";
+    std::string compact =
+        R"({"Tiles":[{"BuildingId":1,"X":2,"ContentType":2},{"X":0,"ContentType":1,"Note":1}],"Width":3,"Height":2})";
     std::string file = Put("compact.json", compact);
     std::ostringstream out;
     EXPECT_EQ(Core::LevelTool::Format({file}, HasBuilding, out), 0);

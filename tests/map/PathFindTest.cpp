@@ -36,8 +36,7 @@ struct Grid {
     Tilemap map;
     PathFind path;
 
-    explicit Grid(const std::vector<std::string>& rows)
-        : map(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()))
+    explicit Grid(const std::vector<std::string>& rows) : map(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()))
     {
         std::vector<std::pair<int, int>> blocked;
         int height = static_cast<int>(rows.size());

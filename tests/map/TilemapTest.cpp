@@ -33,7 +33,7 @@ TEST(Tilemap, ListsKeepTilesInTheOrderTheyBecameThatType)
     map.SetTileContent(2, 2, TileContentType::SpawnPoint);
     map.SetTileContent(0, 0, TileContentType::SpawnPoint);
     map.SetTileContent(0, 0, TileContentType::SpawnPoint); // same type: not listed twice
-    map.SetTileContent(2, 2, TileContentType::Road);       // stays in the list
+    map.SetTileContent(2, 2, TileContentType::Road); // stays in the list
     map.SetTileContent(1, 1, TileContentType::Destination);
     map.SetTileContent(9, 9, TileContentType::Destination); // off the grid: ignored
     ASSERT_EQ(map.SpawnPointTiles().size(), 2u);
@@ -63,8 +63,14 @@ TEST(TileExtension, WorldPositions)
         int x, y; // -1: none
     };
     const Row rows[] = {
-        {{-0.5f, -0.5f, 0}, 0, 0}, {{-0.51f, 0, 0}, -1, -1}, {{0.49f, 0.49f, 7}, 0, 0}, {{0.5f, 0.5f, 0}, 1, 1},
-        {{2.49f, 2.49f, 0}, 2, 2}, {{2.5f, 0, 0}, -1, -1},   {{1e30f, 0, 0}, -1, -1},  {{NAN, 0, 0}, -1, -1},
+        {{-0.5f, -0.5f, 0}, 0, 0},
+        {{-0.51f, 0, 0}, -1, -1},
+        {{0.49f, 0.49f, 7}, 0, 0},
+        {{0.5f, 0.5f, 0}, 1, 1},
+        {{2.49f, 2.49f, 0}, 2, 2},
+        {{2.5f, 0, 0}, -1, -1},
+        {{1e30f, 0, 0}, -1, -1},
+        {{NAN, 0, 0}, -1, -1},
     };
     for (const Row& row : rows) {
         const Core::Tile* tile = TileExtension::GetTileByWorldPos(map, row.pos);

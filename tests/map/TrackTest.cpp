@@ -57,7 +57,8 @@ TEST(Track, CreateKnowsOnlyTheFiveKinds)
 
 TEST(CorrectionTrack, SnapsToTheNearestOfEightDirections)
 {
-    const std::pair<float, float> rows[] = {{30, 45}, {-30, -45}, {22.5f, 0}, {-22.5f, 0}, {170, 180}, {-170, 180}, {100, 90}, {0, 0}};
+    const std::pair<float, float> rows[] = {
+        {30, 45}, {-30, -45}, {22.5f, 0}, {-22.5f, 0}, {170, 180}, {-170, 180}, {100, 90}, {0, 0}};
     for (auto [heading, expected] : rows) {
         Flight f(heading, 3.0f, std::make_unique<Core::CorrectionTrack>());
         for (int i = 0; i < 5; ++i) f.Step();

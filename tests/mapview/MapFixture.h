@@ -32,8 +32,7 @@ protected:
         fs::remove_all(s_Root);
         fs::create_directories(s_Root);
         const fs::path source = fs::path(REFRACT_SOURCE_DATA_DIR) / "Resources";
-        for (const char* folder : {"Prefab", "Sprite"})
-            fs::copy(source / folder, s_Root / folder, fs::copy_options::recursive);
+        for (const char* folder : {"Prefab", "Sprite"}) fs::copy(source / folder, s_Root / folder, fs::copy_options::recursive);
         fs::create_directories(s_Root / "Prefab/Test");
         Write("Prefab/Test/Building.json", R"({
   "Name": "TestBuilding",

@@ -20,7 +20,7 @@ int Channel(float v) { return static_cast<int>(std::lround(v * 255.0f)); }
 bool Near(Pixel p, engine::Rgba c, int tolerance = 4)
 {
     return std::abs(p.r - Channel(c.r)) <= tolerance && std::abs(p.g - Channel(c.g)) <= tolerance &&
-           std::abs(p.b - Channel(c.b)) <= tolerance;
+        std::abs(p.b - Channel(c.b)) <= tolerance;
 }
 bool Whitish(Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; }
 

@@ -98,8 +98,8 @@ TEST_F(MapTest, GroundColoursFollowContentAndParity)
     };
     // An odd width: a checkerboard.
     for (Case c : {Case{0, 0, &TileSprite::Color0}, Case{1, 0, &TileSprite::Color1}, Case{0, 1, &TileSprite::Color1},
-                   Case{1, 1, &TileSprite::Color0}, Case{0, 5, &TileSprite::SpawnPointColor},
-                   Case{7, 5, &TileSprite::RoadColor}, Case{18, 5, &TileSprite::DestinationColor}}) {
+             Case{1, 1, &TileSprite::Color0}, Case{0, 5, &TileSprite::SpawnPointColor}, Case{7, 5, &TileSprite::RoadColor},
+             Case{18, 5, &TileSprite::DestinationColor}}) {
         TileSprite* tile = map->GetTileSprite(c.x + c.y * 19);
         ASSERT_NE(tile, nullptr);
         EXPECT_EQ(tile->Sprite->Color(), tile->*c.color) << c.x << "," << c.y;

@@ -86,7 +86,8 @@ TEST_F(HeadlessRun, ADefendedLevelKillsEnemiesAndReportsTheRun)
     EXPECT_EQ(r.Hp > 0, !r.GameOver);
 
     nlohmann::json j = nlohmann::json::parse(r.ToJson());
-    for (const char* key : {"waves", "enemiesKilled", "hp", "mana", "gameOver", "usedTime", "bulletsFired", "peakBullets", "peakEnemies"})
+    for (const char* key :
+        {"waves", "enemiesKilled", "hp", "mana", "gameOver", "usedTime", "bulletsFired", "peakBullets", "peakEnemies"})
         EXPECT_TRUE(j.contains(key)) << key;
     EXPECT_EQ(j["enemiesKilled"], r.EnemiesKilled);
 }
@@ -195,7 +196,8 @@ TEST_F(HeadlessRun, BadInputStopsTheRunWithAMessage)
 
 TEST(HeadlessScriptFile, ParsesActionsInTimeOrderAndNamesEveryBadLine)
 {
-    HeadlessScript::ParseResult ok = HeadlessScript::Parse("# c\n\n5 mana 10\n1.5 build 3 4 5 Right # a comment\n1.5 demolish 4 5\n3 build 4 1 1 6\n", "s");
+    HeadlessScript::ParseResult ok =
+        HeadlessScript::Parse("# c\n\n5 mana 10\n1.5 build 3 4 5 Right # a comment\n1.5 demolish 4 5\n3 build 4 1 1 6\n", "s");
     ASSERT_TRUE(ok.Ok());
     ASSERT_EQ(ok.Actions.size(), 4u);
     EXPECT_EQ(ok.Actions[0].Kind, HeadlessScript::Verb::Build);
@@ -239,8 +241,9 @@ TEST(HeadlessScriptFile, ParsesActionsInTimeOrderAndNamesEveryBadLine)
         {"expect text A ~([", "s:1: text: '([' is not a pattern that can be used (missing ]"},
         {"expect text A ~(a)\\1", "s:1: text: '(a)\\1' is not a pattern that can be used (invalid escape"},
         {"expect text A ~(?=a)a", "s:1: text: '(?=a)a' is not a pattern that can be used"},
-        {deep, "s:1: text: '((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((...' is not a pattern that can be used "
-               "(the pattern is 40000 characters long, above the limit of 1000)"},
+        {deep,
+            "s:1: text: '((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((...' is not a pattern that can be used "
+            "(the pattern is 40000 characters long, above the limit of 1000)"},
         {"mana 1 \xff", "s:1: the line is not valid UTF-8"},
         {"# \xC0\x80 in a comment", "s:1: the line is not valid UTF-8"},
         {"expect weather sunny", "s:1: unknown condition 'weather'"},
@@ -273,7 +276,7 @@ TEST(HeadlessScriptFile, PlayerLinesKeepTheirWordsAndOnlyTimetablesAreSorted)
                                                           "pinch 640 360 0.5 1\n"
                                                           "slide PauseMenuForm/SafeArea/Panel/Slider_Sound 0.3\n"
                                                           "screenshot out/in game.png\n",
-                                                          "s");
+        "s");
     ASSERT_TRUE(r.Ok()) << r.Errors[0];
     ASSERT_EQ(r.Actions.size(), 12u);
     using V = HeadlessScript::Verb;

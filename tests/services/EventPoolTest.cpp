@@ -69,11 +69,11 @@ TEST_F(EventPoolTest, EveryDispatchedRecordAndWrapperGoesBackCleared)
 {
     pool.Subscrible(DamageEventArgs::EventId, a.Bind());
     pool.Subscrible(EnemyDeadEventArgs::EventId, a.Bind());
-    pool.Unsubscrible(EnemyDeadEventArgs::EventId, a.Bind());  // an emptied list
+    pool.Unsubscrible(EnemyDeadEventArgs::EventId, a.Bind()); // an emptied list
     Counts before;
     pool.Fire(nullptr, DamageEventArgs::Create(4, {1, 2, 3}));
     pool.Fire(nullptr, DamageEventArgs::Create(5, {1, 2, 3}));
-    pool.Fire(nullptr, EnemyDeadEventArgs::Create({4, 5, 6}, 9));    // nobody listens any more
+    pool.Fire(nullptr, EnemyDeadEventArgs::Create({4, 5, 6}, 9)); // nobody listens any more
     pool.Fire(nullptr, EnemyDeadEventArgs::Create(true));
     pool.Update();
     Counts after;
@@ -81,7 +81,6 @@ TEST_F(EventPoolTest, EveryDispatchedRecordAndWrapperGoesBackCleared)
     EXPECT_EQ(after.Damage.ReleaseCount, before.Damage.ReleaseCount + 2);
     EXPECT_EQ(after.Wrapper.ReleaseCount, before.Wrapper.ReleaseCount + 4);
     EXPECT_EQ(after.Wrapper.UsingCount, before.Wrapper.UsingCount);
-
 
     // Every idle record, the two just dispatched among them, is cleared.
     std::vector<std::unique_ptr<DamageEventArgs>> idle;
@@ -98,7 +97,8 @@ TEST_F(EventPoolTest, AnArrivalAfterAReleasedKillCarriesNothingOfTheKill)
 {
     // Hold every idle record so the kill's record is the only one left to reuse.
     std::vector<std::unique_ptr<EnemyDeadEventArgs>> held;
-    while (ReferencePool::GetInfo<EnemyDeadEventArgs>().UnusedCount > 0) held.push_back(ReferencePool::Acquire<EnemyDeadEventArgs>());
+    while (ReferencePool::GetInfo<EnemyDeadEventArgs>().UnusedCount > 0)
+        held.push_back(ReferencePool::Acquire<EnemyDeadEventArgs>());
     auto kill = EnemyDeadEventArgs::Create({7, 8, 0}, 12);
     const EnemyDeadEventArgs* killRecord = kill.get();
     pool.Fire(nullptr, std::move(kill));
@@ -143,15 +143,15 @@ TEST_F(EventPoolTest, DoubleSubscriptionRunsTwiceAndAnEqualNewCallbackUnsubscrib
     EXPECT_EQ(seen, (std::vector<std::string>{"a:1", "b:1", "a:1"}));
 
     seen.clear();
-    pool.Unsubscrible(DamageEventArgs::EventId, Handler::Bind<&Listener::OnEvent>(&a));  // made anew: the last a goes
+    pool.Unsubscrible(DamageEventArgs::EventId, Handler::Bind<&Listener::OnEvent>(&a)); // made anew: the last a goes
     pool.Fire(nullptr, DamageEventArgs::Create(2, {}));
     pool.Update();
     EXPECT_EQ(seen, (std::vector<std::string>{"a:2", "b:2"}));
 
     seen.clear();
-    Listener other{"a", &seen, {}};  // same function, other object: not equal
+    Listener other{"a", &seen, {}}; // same function, other object: not equal
     pool.Unsubscrible(DamageEventArgs::EventId, other.Bind());
-    pool.Unsubscrible(12345, a.Bind());  // never subscribed
+    pool.Unsubscrible(12345, a.Bind()); // never subscribed
     pool.Fire(nullptr, DamageEventArgs::Create(3, {}));
     pool.Update();
     EXPECT_EQ(seen, (std::vector<std::string>{"a:3", "b:3"}));

@@ -56,7 +56,7 @@ TEST_F(ObjectPoolTest, TheFirstSpawnMakesAPrefabPoolWithTheDefaultsAndANewCloneU
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->GetTransform().Parent(), &bullets->GetTransform());
     EXPECT_TRUE(a->ActiveInHierarchy());
-    EXPECT_EQ(a->GetTransform().LocalPosition(), (engine::Vec3{1, 2, 0}));  // as cloned
+    EXPECT_EQ(a->GetTransform().LocalPosition(), (engine::Vec3{1, 2, 0})); // as cloned
     ASSERT_EQ(bullets->PrefabPools().size(), 1u);
     const PrefabPool& pool = Pool();
     EXPECT_TRUE(pool.cullDespawned);
@@ -117,14 +117,14 @@ TEST_F(ObjectPoolTest, CullingDestroysTheNewestIdleClonesAfterTheDelayAtMostAPas
     for (GameObject* g : made) manager->Unspawn(g);
     ASSERT_TRUE(Pool().cullingActive);
 
-    Run(119, 0.5f);  // 59.5 s
+    Run(119, 0.5f); // 59.5 s
     EXPECT_EQ(Pool().TotalCount(), 70);
     Run(2, 0.5f);
-    EXPECT_EQ(Pool().TotalCount(), 40);  // one pass of 30
+    EXPECT_EQ(Pool().TotalCount(), 40); // one pass of 30
     for (int i = 0; i < 70; ++i) EXPECT_EQ(static_cast<bool>(handles[i]), i < 40) << i;
 
     Run(120, 0.5f);
-    EXPECT_EQ(Pool().TotalCount(), 30);  // the second pass stops at the threshold
+    EXPECT_EQ(Pool().TotalCount(), 30); // the second pass stops at the threshold
     for (int i = 0; i < 70; ++i) EXPECT_EQ(static_cast<bool>(handles[i]), i < 30) << i;
     Run(2, 0.5f);
     EXPECT_FALSE(Pool().cullingActive);
@@ -139,14 +139,14 @@ TEST_F(ObjectPoolTest, NothingIsCulledWhilePausedAndClonesInUseAreNeverCulled)
     manager->Unspawn(made[0]);
     manager->Unspawn(made[1]);
     scene.GetTime().SetTimeScale(0.0f);
-    Run(500, 0.5f);  // 250 s of real time, none of game time
+    Run(500, 0.5f); // 250 s of real time, none of game time
     EXPECT_EQ(Pool().TotalCount(), 33);
 
     scene.GetTime().SetTimeScale(3.0f);
-    Run(40, 0.5f);  // 60 s of game time
-    EXPECT_EQ(Pool().TotalCount(), 31);  // both idle clones went; the 31 in use stay
+    Run(40, 0.5f); // 60 s of game time
+    EXPECT_EQ(Pool().TotalCount(), 31); // both idle clones went; the 31 in use stay
     EXPECT_EQ(bullets->ActiveInstanceCount(), 31);
-    EXPECT_TRUE(Pool().cullingActive);  // still above the threshold: it keeps waking
+    EXPECT_TRUE(Pool().cullingActive); // still above the threshold: it keeps waking
 
     manager->Unspawn(made[2]);
     Run(41, 0.5f);
@@ -189,7 +189,7 @@ TEST_F(ObjectPoolTest, AnIdleCloneDestroyedBehindThePoolsBackIsReportedOnReuse)
     engine::LogCapture log;
     EXPECT_EQ(manager->SpawnBullet(clone), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "池内拿出来的对象是null， 被私自Destroy了, Prefab==Test/Clone (Template)"));
-    EXPECT_NE(manager->SpawnBullet(clone), nullptr);  // the next one is made anew
+    EXPECT_NE(manager->SpawnBullet(clone), nullptr); // the next one is made anew
 }
 
 TEST_F(ObjectPoolTest, PrefabPoolDestroyReportsACloneInUseAndForgetsAnIdleOne)

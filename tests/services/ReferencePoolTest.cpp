@@ -28,7 +28,7 @@ TEST(ReferencePool, AcquireFromEmptyConstructsAndReleaseQueuesCleared)
     using R = Record<1>;
     auto a = ReferencePool::Acquire<R>();
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->Clears, 0);  // constructor state, never cleared
+    EXPECT_EQ(a->Clears, 0); // constructor state, never cleared
     auto info = ReferencePool::GetInfo<R>();
     EXPECT_EQ(info.UnusedCount, 0);
     EXPECT_EQ(info.UsingCount, 1);
@@ -152,10 +152,9 @@ TEST(ReferencePool, StrictCheckRefusesARecordThatIsAlreadyIdle)
     std::string message = MessageOf([raw] { ReferencePool::Release(std::unique_ptr<IReference>(raw)); });
     ReferencePool::SetEnableStrictCheck(false);
     EXPECT_EQ(message, "The reference has been released.");
-    EXPECT_EQ(raw->Clears, 2);  // cleared before the refusal
+    EXPECT_EQ(raw->Clears, 2); // cleared before the refusal
     EXPECT_EQ(ReferencePool::GetInfo<R>().UnusedCount, 1);
     auto back = ReferencePool::Acquire<R>();
     EXPECT_EQ(back.get(), raw);
     ReferencePool::Release(std::move(back));
 }
-

@@ -35,7 +35,7 @@ TEST(ResourceManager, CachesHitsRetriesMissesAndRefusesAnotherType)
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(*note, "first");
     Write(root / "Config/Note.txt", "second");
-    EXPECT_EQ(cache->Load<std::string>("Config/Note"), note);  // the cached entry
+    EXPECT_EQ(cache->Load<std::string>("Config/Note"), note); // the cached entry
 
     EXPECT_EQ(cache->Load<std::string>("Config/Later"), nullptr);
     Write(root / "Config/Later.txt", "here now");

@@ -17,23 +17,26 @@
 #include <locale>
 #include <ostream>
 #include <random>
-#include <thread>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace {
 
 using Entries = SettingManager::Entries;
 
-const std::string DefaultsFile = std::string("\x02\x00\x00\x00", 4) + "\x0BSoundVolume\x03" "0.8" "\x0BMusicVolume\x03" "0.8";
+const std::string DefaultsFile = std::string("\x02\x00\x00\x00", 4) +
+    "\x0BSoundVolume\x03"
+    "0.8"
+    "\x0BMusicVolume\x03"
+    "0.8";
 
 class SettingManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_Dir = std::filesystem::temp_directory_path() /
-                ("refract-services-" + std::to_string(::getpid()) + "-" + info->name());
+        m_Dir = std::filesystem::temp_directory_path() / ("refract-services-" + std::to_string(::getpid()) + "-" + info->name());
         std::filesystem::remove_all(m_Dir);
         engine::Files::SetPersistentDataPath(m_Dir);
     }
@@ -60,7 +63,10 @@ protected:
     std::filesystem::path m_Dir;
 };
 
-std::string Count(std::uint32_t n) { return std::string{char(n & 0xFF), char((n >> 8) & 0xFF), char((n >> 16) & 0xFF), char(n >> 24)}; }
+std::string Count(std::uint32_t n)
+{
+    return std::string{char(n & 0xFF), char((n >> 8) & 0xFF), char((n >> 16) & 0xFF), char(n >> 24)};
+}
 std::string Str(const std::string& s) { return std::string(1, char(s.size())) + s; }
 
 } // namespace
@@ -88,7 +94,7 @@ TEST_F(SettingManagerTest, TheDefaultsAloneWriteTheKnown36Bytes)
 
 TEST_F(SettingManagerTest, SaveThenLoadRestoresTheSameMap)
 {
-    const std::string longKey(200, 'k');  // a two-byte length prefix
+    const std::string longKey(200, 'k'); // a two-byte length prefix
     {
         SettingManager m;
         m.LoadDefault();
@@ -99,8 +105,7 @@ TEST_F(SettingManagerTest, SaveThenLoadRestoresTheSameMap)
     }
     SettingManager loaded;
     loaded.Load();
-    EXPECT_EQ(loaded.GetEntries(),
-              (Entries{{"SoundVolume", "0.8"}, {"MusicVolume", "0.35"}, {longKey, "音量"}, {"Empty", ""}}));
+    EXPECT_EQ(loaded.GetEntries(), (Entries{{"SoundVolume", "0.8"}, {"MusicVolume", "0.35"}, {longKey, "音量"}, {"Empty", ""}}));
     EXPECT_FLOAT_EQ(loaded.GetFloat("MusicVolume"), 0.35f);
 }
 
@@ -111,14 +116,14 @@ TEST_F(SettingManagerTest, AnUnknownKeyIsKeptAndWrittenBackAfterTheDefaults)
     Start(m);
     EXPECT_EQ(m.GetEntries(), (Entries{{"SoundVolume", "0.25"}, {"MusicVolume", "0.8"}, {"Language", "zh"}}));
     m.Save();
-    EXPECT_EQ(ReadFile(), Count(3) + Str("SoundVolume") + Str("0.25") + Str("MusicVolume") + Str("0.8") +
-                              Str("Language") + Str("zh"));
+    EXPECT_EQ(
+        ReadFile(), Count(3) + Str("SoundVolume") + Str("0.25") + Str("MusicVolume") + Str("0.8") + Str("Language") + Str("zh"));
 }
 
 TEST_F(SettingManagerTest, AShorterSaveOverALongerFileLeavesExactlyTheNewBytes)
 {
     const std::string longer = Count(3) + Str("SoundVolume") + Str("0.123456") + Str("MusicVolume") + Str("0.654321") +
-                               Str("SomethingElse") + Str("with a long value");
+        Str("SomethingElse") + Str("with a long value");
     WriteFile(longer);
     SettingManager m;
     m.SetSetting("SoundVolume", "1");
@@ -131,7 +136,9 @@ TEST_F(SettingManagerTest, AShorterSaveOverALongerFileLeavesExactlyTheNewBytes)
 // A save killed at any moment leaves the file holding exactly the old or the new content.
 TEST_F(SettingManagerTest, ASaveKilledAtARandomMomentLeavesTheOldOrTheNewFile)
 {
-    auto bytesOf = [](const char* volume) { return Count(2) + Str("SoundVolume") + Str(volume) + Str("MusicVolume") + Str("0.8"); };
+    auto bytesOf = [](const char* volume) {
+        return Count(2) + Str("SoundVolume") + Str(volume) + Str("MusicVolume") + Str("0.8");
+    };
     const std::string longer = bytesOf("0.333333"), shorter = bytesOf("1");
     std::mt19937 random(12345);
     for (int trial = 0; trial < 40; ++trial) {
@@ -157,7 +164,7 @@ TEST_F(SettingManagerTest, ASaveKilledAtARandomMomentLeavesTheOldOrTheNewFile)
 
 TEST_F(SettingManagerTest, AFailedSaveIsLoggedAndKeepsTheMap)
 {
-    std::filesystem::create_directories(File());  // a folder where the file should be
+    std::filesystem::create_directories(File()); // a folder where the file should be
     engine::LogCapture log;
     SettingManager m;
     m.LoadDefault();
@@ -172,7 +179,7 @@ TEST_F(SettingManagerTest, AFailedSaveIsLoggedAndKeepsTheMap)
 struct MalformedCase {
     const char* Name;
     std::string Bytes;
-    Entries Applied;  // over the defaults
+    Entries Applied; // over the defaults
 };
 // Test listings show the case's name, not its bytes.
 void PrintTo(const MalformedCase& c, std::ostream* out) { *out << c.Name; }
@@ -201,11 +208,8 @@ TEST_P(MalformedSettings, StopsWithOneErrorAndKeepsTheEntriesBeforeTheFault)
     EXPECT_EQ(line.substr(line.size() - 2), "'.") << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MalformedSettings,
-    ::testing::Values(
-        MalformedCase{"Empty", "", {}},
-        MalformedCase{"ShortCount", std::string("\x02\x00", 2), {}},
+INSTANTIATE_TEST_SUITE_P(Table, MalformedSettings,
+    ::testing::Values(MalformedCase{"Empty", "", {}}, MalformedCase{"ShortCount", std::string("\x02\x00", 2), {}},
         MalformedCase{"CountBeyondTheEntries", Count(3) + Str("SoundVolume") + Str("0.1") + Str("A"), {{"SoundVolume", "0.1"}}},
         MalformedCase{"HugeCountNoEntries", Count(0x7FFFFFFF), {}},
         MalformedCase{"NegativeCount", Count(0xFFFFFFFF) + Str("SoundVolume") + Str("0.1"), {}},
@@ -214,8 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"FifthPrefixByteAbove0x0F", Count(1) + "\xFF\xFF\xFF\xFF\x10", {}},
         MalformedCase{"LengthFarBeyondTheEnd", Count(1) + "\xFF\xFF\xFF\xFF\x0F" + "abc", {}},
         MalformedCase{"LengthJustBeyondTheEnd", Count(2) + Str("K") + Str("V") + "\x04" + "abc", {{"K", "V"}}},
-        MalformedCase{"PrefixCutOff", Count(1) + "\x85", {}},
-        MalformedCase{"ValueMissing", Count(1) + Str("MusicVolume"), {}},
+        MalformedCase{"PrefixCutOff", Count(1) + "\x85", {}}, MalformedCase{"ValueMissing", Count(1) + Str("MusicVolume"), {}},
         MalformedCase{"LoneContinuationByte", Count(2) + Str("K") + Str("V") + Str("\x80") + Str("x"), {{"K", "V"}}},
         MalformedCase{"OverlongNul", Count(1) + Str("K") + Str(std::string("\xC0\x80", 2)), {}},
         MalformedCase{"Surrogate", Count(1) + Str("\xED\xA0\x80") + Str("x"), {}},

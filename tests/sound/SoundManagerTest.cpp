@@ -144,9 +144,9 @@ TEST_F(SoundManagerTest, PausedAgentCountsAsIdle)
 
 struct PriorityCase {
     const char* name;
-    float clipTimeB;         // when B (priority 2, second in the list) got its clip; A (priority 1) at 5 s
+    float clipTimeB; // when B (priority 2, second in the list) got its clip; A (priority 1) at 5 s
     int requestPriority;
-    int expectedAgent;       // 0 = A, 1 = B, -1 = none
+    int expectedAgent; // 0 = A, 1 = B, -1 = none
 };
 void PrintTo(const PriorityCase& c, std::ostream* out) { *out << c.name; }
 
@@ -189,10 +189,9 @@ TEST_P(SoundPriorityTest, ChoosesByPriorityThenClipTime)
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, SoundPriorityTest,
-                         ::testing::Values(PriorityCase{"EqualPriorityEarlierClipWins", 3.0f, 2, 1},
-                                           PriorityCase{"LowerPriorityWinsOverLaterClip", 7.0f, 2, 0},
-                                           PriorityCase{"LowerRequestTakesNothing", 7.0f, 0, -1}),
-                         [](const ::testing::TestParamInfo<PriorityCase>& p) { return std::string(p.param.name); });
+    ::testing::Values(PriorityCase{"EqualPriorityEarlierClipWins", 3.0f, 2, 1},
+        PriorityCase{"LowerPriorityWinsOverLaterClip", 7.0f, 2, 0}, PriorityCase{"LowerRequestTakesNothing", 7.0f, 0, -1}),
+    [](const ::testing::TestParamInfo<PriorityCase>& p) { return std::string(p.param.name); });
 
 TEST_F(SoundManagerTest, StopAllSoundsAtOnceKeepsSerialIds)
 {
@@ -321,7 +320,7 @@ TEST_F(SoundManagerTest, GameClipsComeFromTheSynthesisedResources)
         const char* what;
     };
     for (Row row : {Row{&SoundExtension::PlayClickSound, "click"}, Row{&SoundExtension::PlayRefuseSound, "refusal"},
-                    Row{&SoundExtension::PlayBuildSound, "build"}}) {
+             Row{&SoundExtension::PlayBuildSound, "build"}}) {
         SoundAgent* agent = AgentWith(row.play(*manager));
         ASSERT_NE(agent, nullptr) << row.what;
         EXPECT_TRUE(agent->IsPlaying()) << row.what;

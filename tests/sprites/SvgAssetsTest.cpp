@@ -106,15 +106,12 @@ std::string TestName(const ::testing::TestParamInfo<std::string>& info)
 bool SpriteExists(const std::string& resourcePath)
 {
     return fs::is_regular_file(kResourceRoot / (resourcePath + ".svg")) ||
-           fs::is_regular_file(kResourceRoot / (resourcePath + ".png"));
+        fs::is_regular_file(kResourceRoot / (resourcePath + ".png"));
 }
 
 } // namespace
 
-TEST(SvgAssets, SpriteFolderHoldsSvgs)
-{
-    EXPECT_GE(AllSvgs().size(), 30u) << "sprites expected under " << kSpriteRoot;
-}
+TEST(SvgAssets, SpriteFolderHoldsSvgs) { EXPECT_GE(AllSvgs().size(), 30u) << "sprites expected under " << kSpriteRoot; }
 
 class EverySvg : public ::testing::TestWithParam<std::string> {};
 
@@ -141,8 +138,8 @@ TEST_P(TintedSprite, HasAWhiteBase)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sprites, TintedSprite,
-    ::testing::Values("Misc/ground", "Misc/arrow", "Misc/select", "Misc/enemy", "Bullet/bullet",
-        "Bullet/bart", "Bullet/arrow", "Bullet/bullet_small", "Bullet/cross"),
+    ::testing::Values("Misc/ground", "Misc/arrow", "Misc/select", "Misc/enemy", "Bullet/bullet", "Bullet/bart", "Bullet/arrow",
+        "Bullet/bullet_small", "Bullet/cross"),
     TestName);
 
 // Neighbouring ground tiles touch; a tile that leaves gaps shows the clear colour as a grid. The

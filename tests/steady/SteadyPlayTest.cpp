@@ -23,7 +23,8 @@ TEST_F(SteadyPlay, AWarmCombatStepAllocatesNothing)
     const int modifiers[] = {11, 12, 13, 16, 17, 18};
     int placed = 0;
     for (int y = 3; y <= 10; y += 7)
-        for (int x = 3; x <= 18; x += 3) ASSERT_TRUE(GameLogic::Build(Tile(x, y), modifiers[placed++ % 6], Core::Direction::Right));
+        for (int x = 3; x <= 18; x += 3)
+            ASSERT_TRUE(GameLogic::Build(Tile(x, y), modifiers[placed++ % 6], Core::Direction::Right));
     engine::Random random(11);
     for (int i = 0; i < 400; ++i) {
         auto data = Data(random.Range(1.0f, 4.0f), 1, 1000.0f);

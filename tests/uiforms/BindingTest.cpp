@@ -49,9 +49,8 @@ TEST(AutoBindRule, TheNamingRuleTable)
             EXPECT_EQ(log.Lines().size(), 0u) << c.name;
         }
     }
-    const char* order[] = {"Trans", "OldAnim", "NewAnim", "Rect", "Canvas", "Group", "VGroup", "HGroup",
-                           "GGroup", "TGroup", "Btn", "Img", "RImg", "Txt", "TxtP", "Input",
-                           "Slider", "Mask", "Mask2D", "Tog", "Sbar", "SRect", "Drop"};
+    const char* order[] = {"Trans", "OldAnim", "NewAnim", "Rect", "Canvas", "Group", "VGroup", "HGroup", "GGroup", "TGroup",
+        "Btn", "Img", "RImg", "Txt", "TxtP", "Input", "Slider", "Mask", "Mask2D", "Tog", "Sbar", "SRect", "Drop"};
     ASSERT_EQ(rule.Prefixes().size(), 23u);
     for (std::size_t i = 0; i < 23; ++i) EXPECT_EQ(rule.Prefixes()[i].first, order[i]);
     // The interface form reads the object's name.
@@ -129,14 +128,14 @@ TEST(AutoBindGenerator, RegeneratingTheCommittedFilesChangesNothing)
     std::vector<Set> sets;
     const std::string gameResources = (source / "data/Resources").string();
     sets.push_back({gameResources, (source / "game/UI/BindComponent").string(), "UI/Form/{}.h",
-                    "UI/BindComponent/{}.BindComponents.h", AutoBindCodeGenerator::FormNames(gameResources)});
-    sets.push_back({uiforms::TestResources().string(), (source / "tests/uiforms/BindComponent").string(),
-                    "uiforms/{}.h", "uiforms/BindComponent/{}.BindComponents.h", {"SampleForm"}});
+        "UI/BindComponent/{}.BindComponents.h", AutoBindCodeGenerator::FormNames(gameResources)});
+    sets.push_back({uiforms::TestResources().string(), (source / "tests/uiforms/BindComponent").string(), "uiforms/{}.h",
+        "uiforms/BindComponent/{}.BindComponents.h", {"SampleForm"}});
     for (const Set& set : sets) {
         for (const std::string& form : set.forms) {
             std::vector<std::string> changed, errors;
-            EXPECT_TRUE(AutoBindCodeGenerator::Regenerate(set.resources, set.out, form, set.formInclude, set.headerInclude,
-                                                          false, changed, errors))
+            EXPECT_TRUE(AutoBindCodeGenerator::Regenerate(
+                set.resources, set.out, form, set.formInclude, set.headerInclude, false, changed, errors))
                 << form;
             EXPECT_EQ(errors, std::vector<std::string>{}) << form;
             EXPECT_EQ(changed, std::vector<std::string>{}) << form << ": run tools/autobind";
@@ -157,8 +156,8 @@ TEST(AutoBindGenerator, ListOrderFieldsAndProblems)
     EXPECT_EQ(out.fields, (std::vector<std::string>{"m_Btn_B", "m_TxtP_Inner", "m_Trans_Content"}));
     EXPECT_NE(out.templateText.find("\"Btn_B:CommonButton\""), std::string::npos);
     EXPECT_NE(out.templateText.find("\"Btn_B/TxtP_Inner:engine.Text\""), std::string::npos);
-    EXPECT_NE(out.sourceText.find("m_Trans_Content = autoBindTool->GetBindComponent<engine::RectTransform>(2);"),
-              std::string::npos);
+    EXPECT_NE(
+        out.sourceText.find("m_Trans_Content = autoBindTool->GetBindComponent<engine::RectTransform>(2);"), std::string::npos);
     EXPECT_NE(out.headerText.find("engine::Handle<CommonButton> m_Btn_B;"), std::string::npos);
 
     const char* broken = R"({"Name": "F", "Children": [

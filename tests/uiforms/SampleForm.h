@@ -7,9 +7,7 @@
 
 class SampleForm : public UIForm {
     REFRACT_COMPONENT("SampleForm")
-    REFRACT_BIND_COMPONENTS_SampleForm
-public:
-    void OnInit(void* userData) override;
+    REFRACT_BIND_COMPONENTS_SampleForm public : void OnInit(void* userData) override;
 
     engine::Text* Title() const { return m_TxtP_Title.Get(); }
     CommonButton* StartButton() const { return m_Btn_Start.Get(); }

@@ -31,9 +31,24 @@ public:
     std::string Label;
     int Inits = 0, Opens = 0, Closes = 0;
     void Reflect(engine::FieldVisitor& v) override { v.Field("Label", Label); }
-    void OnInit(void* d) override { UIForm::OnInit(d); ++Inits; Log().push_back(Label + ":init"); }
-    void OnOpen(void* d) override { UIForm::OnOpen(d); ++Opens; Log().push_back(Label + ":open"); }
-    void OnClose(void* d) override { UIForm::OnClose(d); ++Closes; Log().push_back(Label + ":close"); }
+    void OnInit(void* d) override
+    {
+        UIForm::OnInit(d);
+        ++Inits;
+        Log().push_back(Label + ":init");
+    }
+    void OnOpen(void* d) override
+    {
+        UIForm::OnOpen(d);
+        ++Opens;
+        Log().push_back(Label + ":open");
+    }
+    void OnClose(void* d) override
+    {
+        UIForm::OnClose(d);
+        ++Closes;
+        Log().push_back(Label + ":close");
+    }
     void OnDepthChanged(int depth) override
     {
         UIForm::OnDepthChanged(depth);

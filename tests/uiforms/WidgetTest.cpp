@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "UI/AdaptToSafeArea.h"
 #include "UI/Component/CommonButton.h"
 #include "UI/Component/CommonToggle.h"
 #include "UI/Item/FloatingText.h"
 #include "UI/Item/SelectionItem.h"
-#include "UI/AdaptToSafeArea.h"
 #include "UI/LayoutExtension.h"
 #include "UIFormsFixture.h"
 #include "engine/render/Camera.h"

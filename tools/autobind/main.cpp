@@ -37,8 +37,7 @@ int main(int argc, char** argv)
         std::vector<std::string> errors;
         {
             // The naming rule's own messages go to the console as they are logged.
-            if (!AutoBindCodeGenerator::Regenerate(resources, out, form, formInclude, headerInclude, !check, changed,
-                                                   errors))
+            if (!AutoBindCodeGenerator::Regenerate(resources, out, form, formInclude, headerInclude, !check, changed, errors))
                 ok = false;
         }
         for (const std::string& e : errors) std::cerr << form << ": " << e << "\n";

@@ -73,8 +73,8 @@ void Pad(LoopBuffer& out, double start, double length, int note, double gain)
         const double t = static_cast<double>(i) / SampleRate;
         const double env = Envelope(t, length, 0.35, release);
         // Two slightly detuned voices make a slow, soft beating.
-        const double v = std::sin(2 * Pi * f * 1.002 * t) + std::sin(2 * Pi * f * 0.998 * t) +
-                         0.25 * std::sin(2 * Pi * f * 2.0 * t);
+        const double v =
+            std::sin(2 * Pi * f * 1.002 * t) + std::sin(2 * Pi * f * 0.998 * t) + 0.25 * std::sin(2 * Pi * f * 2.0 * t);
         out.Add(s0 + i, gain * env * v / 2.25);
     }
 }
@@ -168,11 +168,36 @@ constexpr Chord Progression[4] = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55,
 const std::vector<Note>& PhraseA()
 {
     static const std::vector<Note> notes = {
-        {0, 1, 76},    {1, 0.5, 72},  {1.5, 0.5, 74}, {2, 1.5, 76},  {4, 1, 72},     {5, 1, 69},
-        {6, 0.5, 72},  {6.5, 1.5, 74}, {8, 1, 76},    {9, 1, 79},    {10, 1, 76},    {11, 1, 74},
-        {12, 1.5, 74}, {13.5, 0.5, 71}, {14, 2, 74},  {16, 1, 76},   {17, 1, 81},    {18, 0.5, 79},
-        {18.5, 1.5, 76}, {20, 1, 81}, {21, 0.5, 79},  {21.5, 0.5, 77}, {22, 2, 76},  {24, 1.5, 79},
-        {25.5, 0.5, 76}, {26, 1, 72}, {27, 1, 74},    {28, 1, 71},   {29, 1, 74},    {30, 2, 71},
+        {0, 1, 76},
+        {1, 0.5, 72},
+        {1.5, 0.5, 74},
+        {2, 1.5, 76},
+        {4, 1, 72},
+        {5, 1, 69},
+        {6, 0.5, 72},
+        {6.5, 1.5, 74},
+        {8, 1, 76},
+        {9, 1, 79},
+        {10, 1, 76},
+        {11, 1, 74},
+        {12, 1.5, 74},
+        {13.5, 0.5, 71},
+        {14, 2, 74},
+        {16, 1, 76},
+        {17, 1, 81},
+        {18, 0.5, 79},
+        {18.5, 1.5, 76},
+        {20, 1, 81},
+        {21, 0.5, 79},
+        {21.5, 0.5, 77},
+        {22, 2, 76},
+        {24, 1.5, 79},
+        {25.5, 0.5, 76},
+        {26, 1, 72},
+        {27, 1, 74},
+        {28, 1, 71},
+        {29, 1, 74},
+        {30, 2, 71},
     };
     return notes;
 }
@@ -181,10 +206,29 @@ const std::vector<Note>& PhraseA()
 const std::vector<Note>& PhraseB()
 {
     static const std::vector<Note> notes = {
-        {0, 2, 69},   {2, 2, 72},   {4, 3, 69},   {7, 1, 72},   {8, 2, 76},    {10, 2, 74},
-        {12, 3, 71},  {15, 1, 74},  {16, 1, 76},  {17, 1, 81},  {18, 0.5, 79}, {18.5, 1.5, 76},
-        {20, 1, 81},  {21, 0.5, 79}, {21.5, 0.5, 77}, {22, 2, 76}, {24, 1.5, 79}, {25.5, 0.5, 76},
-        {26, 1, 72},  {27, 1, 74},  {28, 1.5, 71}, {29.5, 0.5, 72}, {30, 2, 71},
+        {0, 2, 69},
+        {2, 2, 72},
+        {4, 3, 69},
+        {7, 1, 72},
+        {8, 2, 76},
+        {10, 2, 74},
+        {12, 3, 71},
+        {15, 1, 74},
+        {16, 1, 76},
+        {17, 1, 81},
+        {18, 0.5, 79},
+        {18.5, 1.5, 76},
+        {20, 1, 81},
+        {21, 0.5, 79},
+        {21.5, 0.5, 77},
+        {22, 2, 76},
+        {24, 1.5, 79},
+        {25.5, 0.5, 76},
+        {26, 1, 72},
+        {27, 1, 74},
+        {28, 1.5, 71},
+        {29.5, 0.5, 72},
+        {30, 2, 71},
     };
     return notes;
 }
@@ -234,7 +278,9 @@ Samples RenderRefuse()
     const long n = ToSample(length);
     Samples out(static_cast<std::size_t>(n), 0.0f);
     // Two short blips, the second a little lower; a square-ish tone softened by tanh.
-    const struct { double start, pitch; } blips[] = {{0.0, 220.0}, {0.1, 185.0}};
+    const struct {
+        double start, pitch;
+    } blips[] = {{0.0, 220.0}, {0.1, 185.0}};
     for (const auto& blip : blips) {
         const long s0 = ToSample(blip.start);
         const long len = ToSample(0.085);
@@ -255,7 +301,10 @@ Samples RenderBuild()
     const long n = ToSample(length);
     Samples out(static_cast<std::size_t>(n), 0.0f);
     // E6 then A6, each a bell-like partial pair decaying to silence before the end.
-    const struct { double start; int note; } notes[] = {{0.0, 88}, {0.07, 93}};
+    const struct {
+        double start;
+        int note;
+    } notes[] = {{0.0, 88}, {0.07, 93}};
     for (const auto& note : notes) {
         const double f = MidiToHz(note.note);
         const long s0 = ToSample(note.start);
@@ -284,7 +333,8 @@ Samples RenderMusic()
         Bass(out, t0, Beat * 1.8, c.root - 12, 0.22);
         Bass(out, t0 + 2 * Beat, Beat * 1.5, c.root - 12, 0.18);
         Bass(out, t0 + 3.5 * Beat, Beat * 0.4, c.fifth - 12, 0.14);
-        const int arp[8] = {c.root + 12, c.third + 12, c.fifth + 12, c.root + 24, c.fifth + 12, c.third + 12, c.root + 12, c.fifth};
+        const int arp[8] = {
+            c.root + 12, c.third + 12, c.fifth + 12, c.root + 24, c.fifth + 12, c.third + 12, c.root + 12, c.fifth};
         for (int i = 0; i < 8; ++i) Pluck(out, t0 + i * Beat / 2, arp[i], i % 2 == 0 ? 0.07 : 0.05);
         Kick(out, t0, 0.3);
         Kick(out, t0 + 2 * Beat, 0.22);
@@ -309,7 +359,7 @@ std::string WriteWav(const std::string& path, const Samples& samples)
     if (!file) return "cannot open " + path + " for writing";
     const auto u32 = [&](std::uint32_t v) {
         const char b[4] = {static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff), static_cast<char>((v >> 16) & 0xff),
-                           static_cast<char>((v >> 24) & 0xff)};
+            static_cast<char>((v >> 24) & 0xff)};
         file.write(b, 4);
     };
     const auto u16 = [&](std::uint16_t v) {

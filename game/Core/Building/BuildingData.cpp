@@ -4,29 +4,20 @@
 
 namespace Core {
 
-BuildingData::BuildingData(const std::string& templateName, const std::string& spriteName, std::int32_t cost, std::string classType)
-    : Name(spriteName)
-    , PrefabPath("Prefab/" + templateName)
-    , SpritePath("Sprite/" + spriteName)
-    , Cost(cost)
-    , ClassType(std::move(classType))
-{
-}
+BuildingData::BuildingData(
+    const std::string& templateName, const std::string& spriteName, std::int32_t cost, std::string classType)
+    : Name(spriteName), PrefabPath("Prefab/" + templateName), SpritePath("Sprite/" + spriteName), Cost(cost),
+      ClassType(std::move(classType))
+{}
 
-BuildingData::BuildingData(std::string name, std::string prefabPath, std::string spritePath, std::string framePath, std::int32_t cost,
-    std::string classType, BuildingDataValue data)
-    : Name(std::move(name))
-    , PrefabPath(std::move(prefabPath))
-    , SpritePath(std::move(spritePath))
-    , FramePath(std::move(framePath))
-    , Cost(cost)
-    , ClassType(std::move(classType))
-    , Data(std::move(data))
-{
-}
-
-BuildingData BuildingData::CreateLauncher(const std::string& templateName, const std::string& spriteName, const std::string& frameName,
+BuildingData::BuildingData(std::string name, std::string prefabPath, std::string spritePath, std::string framePath,
     std::int32_t cost, std::string classType, BuildingDataValue data)
+    : Name(std::move(name)), PrefabPath(std::move(prefabPath)), SpritePath(std::move(spritePath)),
+      FramePath(std::move(framePath)), Cost(cost), ClassType(std::move(classType)), Data(std::move(data))
+{}
+
+BuildingData BuildingData::CreateLauncher(const std::string& templateName, const std::string& spriteName,
+    const std::string& frameName, std::int32_t cost, std::string classType, BuildingDataValue data)
 {
     return BuildingData(spriteName, "Prefab/" + templateName, "Sprite/Bullet/" + spriteName, "Sprite/Bullet/" + frameName, cost,
         std::move(classType), std::move(data));
@@ -35,8 +26,8 @@ BuildingData BuildingData::CreateLauncher(const std::string& templateName, const
 BuildingData BuildingData::CreateModifier(const std::string& templateName, const std::string& spriteName, std::int32_t cost,
     std::string classType, BuildingDataValue data)
 {
-    return BuildingData(spriteName, "Prefab/" + templateName, "Sprite/Modifier/" + spriteName, "Sprite/Modifier/frame_modifier", cost,
-        std::move(classType), std::move(data));
+    return BuildingData(spriteName, "Prefab/" + templateName, "Sprite/Modifier/" + spriteName, "Sprite/Modifier/frame_modifier",
+        cost, std::move(classType), std::move(data));
 }
 
 const LauncherData* BuildingData::AsLauncherData() const

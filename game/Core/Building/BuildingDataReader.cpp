@@ -23,8 +23,10 @@ public:
 
     void Error(const std::string& where, const std::string& what)
     {
-        if (Errors.size() < MaxErrors) Errors.push_back(m_Source + ": " + where + ": " + what);
-        else ++m_Dropped;
+        if (Errors.size() < MaxErrors)
+            Errors.push_back(m_Source + ": " + where + ": " + what);
+        else
+            ++m_Dropped;
     }
 
     void Finish()
@@ -72,7 +74,8 @@ public:
         const Json* value = JsonRead::Member(object, name);
         if (value == nullptr) return;
         std::string path = where + name;
-        if (!value->is_object()) return Error(path, "expected an object with \"r\", \"g\", \"b\", \"a\", got " + JsonRead::KindName(*value));
+        if (!value->is_object())
+            return Error(path, "expected an object with \"r\", \"g\", \"b\", \"a\", got " + JsonRead::KindName(*value));
         if (!Untagged(*value, path + ".")) return;
         // A colour read from JSON starts transparent black, not at the record's white.
         engine::Rgba c{0.0f, 0.0f, 0.0f, 0.0f};
@@ -147,8 +150,10 @@ public:
             Int(value, "BulletId", w, launcher->BulletId);
             std::int32_t mode = static_cast<std::int32_t>(launcher->FireMode);
             Int(value, "FireMode", w, mode);
-            if (mode < 0 || mode > 3) Error(w + "FireMode", std::to_string(mode) + " outside 0..3");
-            else launcher->FireMode = static_cast<FireMode>(mode);
+            if (mode < 0 || mode > 3)
+                Error(w + "FireMode", std::to_string(mode) + " outside 0..3");
+            else
+                launcher->FireMode = static_cast<FireMode>(mode);
             Bullet(value, w, launcher->BulletData);
             return launcher;
         }
@@ -179,7 +184,8 @@ public:
         auto entry = std::make_shared<BuildingData>();
         Int(value, "Id", where + ": ", entry->Id);
         // Later messages name the id as well, which is what an author searches for.
-        if (const Json* id = JsonRead::Member(value, "Id"); id != nullptr && id->is_number_integer()) where += " (Id " + std::to_string(entry->Id) + ")";
+        if (const Json* id = JsonRead::Member(value, "Id"); id != nullptr && id->is_number_integer())
+            where += " (Id " + std::to_string(entry->Id) + ")";
         std::string w = where + ": ";
         String(value, "Name", w, entry->Name);
         String(value, "PrefabPath", w, entry->PrefabPath);

@@ -18,8 +18,7 @@ const std::array<engine::Rgba, 6> GradientColorModifier::m_Colors = {{
     {1.0f, 0.0f, 1.0f, 1.0f},
 }};
 
-void GradientColorModifier::OnInit(Core::Tile* tile, Core::Direction direction, const Core::BuildingData* data,
-    bool destroyable)
+void GradientColorModifier::OnInit(Core::Tile* tile, Core::Direction direction, const Core::BuildingData* data, bool destroyable)
 {
     Modifier::OnInit(tile, direction, data, destroyable);
     if (ImmediateTrigger* area = GetImmediateTrigger()) {

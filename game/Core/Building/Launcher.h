@@ -22,7 +22,7 @@ public:
     struct Volley {
         std::int32_t Count = 0;
         float StartOffset = 0.0f; // degrees from the facing
-        float Step = 0.0f;        // degrees subtracted after each bullet
+        float Step = 0.0f; // degrees subtracted after each bullet
     };
     // The pattern of a fire mode; a count of 0 for values outside the enumeration.
     static Volley VolleyOf(FireMode mode);

@@ -31,8 +31,8 @@ bool HasComponent(const ordered_json& node, const std::string& type)
     return false;
 }
 
-void Walk(const ordered_json& node, const std::string& path, const DefaultAutoBindRuleHelper& rule,
-          std::vector<Binding>& out, std::vector<std::string>& errors)
+void Walk(const ordered_json& node, const std::string& path, const DefaultAutoBindRuleHelper& rule, std::vector<Binding>& out,
+    std::vector<std::string>& errors)
 {
     const std::string name = node.value("Name", std::string());
     std::vector<std::string> fields;
@@ -78,9 +78,8 @@ bool AutoBindCodeGenerator::CppType(const std::string& typeName, std::string& cp
     return true;
 }
 
-bool AutoBindCodeGenerator::Generate(std::string_view templateText, const std::string& formName,
-                                     const std::string& formInclude, const std::string& headerInclude, Output& out,
-                                     std::vector<std::string>& errors)
+bool AutoBindCodeGenerator::Generate(std::string_view templateText, const std::string& formName, const std::string& formInclude,
+    const std::string& headerInclude, Output& out, std::vector<std::string>& errors)
 {
     ordered_json templ = ordered_json::parse(templateText, nullptr, false);
     if (templ.is_discarded() || !templ.is_object()) {
@@ -187,10 +186,9 @@ std::vector<std::string> AutoBindCodeGenerator::FormNames(const std::string& res
     return names;
 }
 
-bool AutoBindCodeGenerator::Regenerate(const std::string& resourcesDir, const std::string& outDir,
-                                       const std::string& formName, const std::string& formIncludePattern,
-                                       const std::string& headerIncludePattern, bool write,
-                                       std::vector<std::string>& changed, std::vector<std::string>& errors)
+bool AutoBindCodeGenerator::Regenerate(const std::string& resourcesDir, const std::string& outDir, const std::string& formName,
+    const std::string& formIncludePattern, const std::string& headerIncludePattern, bool write, std::vector<std::string>& changed,
+    std::vector<std::string>& errors)
 {
     if (!PlainName(formName)) {
         errors.push_back("'" + formName + "' is not a form name (letters, digits and '_' only).");
@@ -204,8 +202,7 @@ bool AutoBindCodeGenerator::Regenerate(const std::string& resourcesDir, const st
         return false;
     }
     Output out;
-    if (!Generate(templText, formName, Expand(formIncludePattern, formName), Expand(headerIncludePattern, formName), out,
-                  errors))
+    if (!Generate(templText, formName, Expand(formIncludePattern, formName), Expand(headerIncludePattern, formName), out, errors))
         return false;
     const std::filesystem::path header = std::filesystem::path(outDir) / (formName + ".BindComponents.h");
     const std::filesystem::path source = std::filesystem::path(outDir) / (formName + ".BindComponents.cpp");

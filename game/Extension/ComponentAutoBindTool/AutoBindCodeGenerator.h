@@ -35,7 +35,7 @@ public:
     // the template cannot be read, an object binds a kind the generator has no C++ type for,
     // lacks the component its name asks for, or two objects bind the same field.
     static bool Generate(std::string_view templateText, const std::string& formName, const std::string& formInclude,
-                         const std::string& headerInclude, Output& out, std::vector<std::string>& errors);
+        const std::string& headerInclude, Output& out, std::vector<std::string>& errors);
 
     // Regenerates one form from files: the template "<resources>/Prefab/UIForm/<form>.json" and
     // "<outDir>/<form>.BindComponents.{h,cpp}". Include paths are patterns in which "{}"
@@ -43,8 +43,8 @@ public:
     // files whose content differs from the generated one (missing files count as changed).
     // Form names are plain identifiers (letters, digits, '_'); anything else is refused.
     static bool Regenerate(const std::string& resourcesDir, const std::string& outDir, const std::string& formName,
-                           const std::string& formIncludePattern, const std::string& headerIncludePattern, bool write,
-                           std::vector<std::string>& changed, std::vector<std::string>& errors);
+        const std::string& formIncludePattern, const std::string& headerIncludePattern, bool write,
+        std::vector<std::string>& changed, std::vector<std::string>& errors);
     // Every form template name under "<resources>/Prefab/UIForm", sorted.
     static std::vector<std::string> FormNames(const std::string& resourcesDir);
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Handle.h"
 
 class ComponentAutoBindTool : public engine::Behaviour {

@@ -29,8 +29,7 @@ DefaultAutoBindRuleHelper::DefaultAutoBindRuleHelper()
           {"SRect", "engine.ScrollRect"},
           {"Drop", "engine.Dropdown"},
       }
-{
-}
+{}
 
 const std::string* DefaultAutoBindRuleHelper::Find(std::string_view prefix) const
 {
@@ -39,14 +38,14 @@ const std::string* DefaultAutoBindRuleHelper::Find(std::string_view prefix) cons
     return nullptr;
 }
 
-bool DefaultAutoBindRuleHelper::IsValidBind(const engine::GameObject& target, std::vector<std::string>& filedNames,
-                                            std::vector<std::string>& componentTypeNames)
+bool DefaultAutoBindRuleHelper::IsValidBind(
+    const engine::GameObject& target, std::vector<std::string>& filedNames, std::vector<std::string>& componentTypeNames)
 {
     return IsValidBind(std::string_view(target.Name()), filedNames, componentTypeNames);
 }
 
-bool DefaultAutoBindRuleHelper::IsValidBind(std::string_view objectName, std::vector<std::string>& filedNames,
-                                            std::vector<std::string>& componentTypeNames) const
+bool DefaultAutoBindRuleHelper::IsValidBind(
+    std::string_view objectName, std::vector<std::string>& filedNames, std::vector<std::string>& componentTypeNames) const
 {
     std::vector<std::string_view> pieces;
     std::size_t start = 0;

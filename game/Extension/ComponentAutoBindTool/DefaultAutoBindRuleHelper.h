@@ -21,10 +21,10 @@ public:
     DefaultAutoBindRuleHelper();
 
     bool IsValidBind(const engine::GameObject& target, std::vector<std::string>& filedNames,
-                     std::vector<std::string>& componentTypeNames) override;
+        std::vector<std::string>& componentTypeNames) override;
     // The rule applied to an object name (what the authoring tool uses on template nodes).
-    bool IsValidBind(std::string_view objectName, std::vector<std::string>& filedNames,
-                     std::vector<std::string>& componentTypeNames) const;
+    bool IsValidBind(
+        std::string_view objectName, std::vector<std::string>& filedNames, std::vector<std::string>& componentTypeNames) const;
 
     // The component type name of a prefix, or null.
     const std::string* Find(std::string_view prefix) const;

@@ -14,6 +14,6 @@ public:
     virtual ~IAutoBindRuleHelper() = default;
     // Appends the field names (without "m_") and component type names the object binds;
     // false when it binds nothing or its name breaks the rule.
-    virtual bool IsValidBind(const engine::GameObject& target, std::vector<std::string>& filedNames,
-                             std::vector<std::string>& componentTypeNames) = 0;
+    virtual bool IsValidBind(
+        const engine::GameObject& target, std::vector<std::string>& filedNames, std::vector<std::string>& componentTypeNames) = 0;
 };

@@ -47,8 +47,10 @@ const Table& TableOf(Localization::Language language)
         const nlohmann::json j = nlohmann::json::parse(*text);
         if (!j.is_object()) throw std::runtime_error("not an object of texts");
         for (const auto& [key, value] : j.items())
-            if (value.is_string()) s.tables[i][key] = value.get<std::string>();
-            else engine::Log::Warning(path + ": the text of '" + key + "' is not a string");
+            if (value.is_string())
+                s.tables[i][key] = value.get<std::string>();
+            else
+                engine::Log::Warning(path + ": the text of '" + key + "' is not a string");
     } catch (const std::exception& e) {
         engine::Log::Error(path + ": " + e.what());
     }

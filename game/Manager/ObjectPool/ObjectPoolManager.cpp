@@ -38,8 +38,7 @@ SpawnPool* ObjectPoolManager::GetSpawnPool(std::string_view name) const
     return nullptr;
 }
 
-engine::GameObject* ObjectPoolManager::SpawnFrom(std::string_view poolName,
-                                                  const std::shared_ptr<const engine::Template>& prefab)
+engine::GameObject* ObjectPoolManager::SpawnFrom(std::string_view poolName, const std::shared_ptr<const engine::Template>& prefab)
 {
     SpawnPool* pool = GetSpawnPool(poolName);
     if (pool == nullptr) throw std::out_of_range("SpawnPool " + std::string(poolName) + " is not exist.");

@@ -13,15 +13,11 @@ namespace {
 bool Exists(const engine::GameObject* object) { return object != nullptr && !object->IsDestroying(); }
 } // namespace
 
-PrefabPool::PrefabPool(std::shared_ptr<const engine::Template> prefab_, bool cullDespawned_, int cullAbove_,
-                       int cullDelay_, int cullMaxPerPass_)
-    : prefab(std::move(prefab_)),
-      cullDespawned(cullDespawned_),
-      cullAbove(cullAbove_),
-      cullDelay(cullDelay_),
+PrefabPool::PrefabPool(
+    std::shared_ptr<const engine::Template> prefab_, bool cullDespawned_, int cullAbove_, int cullDelay_, int cullMaxPerPass_)
+    : prefab(std::move(prefab_)), cullDespawned(cullDespawned_), cullAbove(cullAbove_), cullDelay(cullDelay_),
       cullMaxPerPass(cullMaxPerPass_)
-{
-}
+{}
 
 engine::GameObject* PrefabPool::SpawnInstance()
 {
@@ -123,9 +119,6 @@ void PrefabPool::Destroy(engine::GameObject& instance)
     if (SpawnPool* pool = spawnPool.Get()) pool->Destroy(instance, *this);
 }
 
-std::string PrefabPool::PrefabText() const
-{
-    return (prefab ? prefab->Path() : std::string("null")) + " (Template)";
-}
+std::string PrefabPool::PrefabText() const { return (prefab ? prefab->Path() : std::string("null")) + " (Template)"; }
 
 std::string PrefabPool::InstanceText(const engine::GameObject& instance) { return instance.Name() + " (GameObject)"; }

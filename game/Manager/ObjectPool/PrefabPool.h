@@ -15,9 +15,9 @@
 
 #include "Manager/ReferencePool/RingQueue.h"
 
+#include "Manager/ObjectPool/SpawnedList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
-#include "Manager/ObjectPool/SpawnedList.h"
 #include "engine/time/Routine.h"
 
 #include <memory>
@@ -32,15 +32,15 @@ class SpawnPool;
 
 class PrefabPool {
 public:
-    PrefabPool(std::shared_ptr<const engine::Template> prefab, bool cullDespawned, int cullAbove, int cullDelay,
-               int cullMaxPerPass);
+    PrefabPool(
+        std::shared_ptr<const engine::Template> prefab, bool cullDespawned, int cullAbove, int cullDelay, int cullMaxPerPass);
     PrefabPool(const PrefabPool&) = delete;
     PrefabPool& operator=(const PrefabPool&) = delete;
 
     std::shared_ptr<const engine::Template> prefab;
     bool cullDespawned;
     int cullAbove;
-    int cullDelay;  // seconds of game time
+    int cullDelay; // seconds of game time
     int cullMaxPerPass;
     engine::Handle<SpawnPool> spawnPool;
     bool cullingActive = false;

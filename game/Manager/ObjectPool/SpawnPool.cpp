@@ -33,8 +33,8 @@ PrefabPool& SpawnPool::GetPrefabPool(const std::shared_ptr<const engine::Templat
 {
     for (const auto& pool : m_AllPools)
         if (pool->prefab == prefab) return *pool;
-    auto pool = std::make_shared<PrefabPool>(prefab, DefaultCullDespawned, DefaultCullAbove, DefaultCullDelay,
-                                             DefaultCullMaxPerPass);
+    auto pool =
+        std::make_shared<PrefabPool>(prefab, DefaultCullDespawned, DefaultCullAbove, DefaultCullDelay, DefaultCullMaxPerPass);
     AddPrefabPool(pool);
     return *pool;
 }

@@ -27,8 +27,10 @@ void SpawnedList::push_back(Handle handle)
     n.handle = handle;
     n.prev = m_Tail;
     n.next = -1;
-    if (m_Tail >= 0) m_Nodes[static_cast<std::size_t>(m_Tail)].next = node;
-    else m_Head = node;
+    if (m_Tail >= 0)
+        m_Nodes[static_cast<std::size_t>(m_Tail)].next = node;
+    else
+        m_Head = node;
     m_Tail = node;
     const std::uint32_t slot = object->Slot();
     if (slot >= m_NodeBySlot.size()) m_NodeBySlot.resize(static_cast<std::size_t>(slot) * 2 + 16, -1);
@@ -41,10 +43,14 @@ bool SpawnedList::Remove(const engine::GameObject& object)
     const std::int32_t node = Find(object);
     if (node < 0) return false;
     Node& n = m_Nodes[static_cast<std::size_t>(node)];
-    if (n.prev >= 0) m_Nodes[static_cast<std::size_t>(n.prev)].next = n.next;
-    else m_Head = n.next;
-    if (n.next >= 0) m_Nodes[static_cast<std::size_t>(n.next)].prev = n.prev;
-    else m_Tail = n.prev;
+    if (n.prev >= 0)
+        m_Nodes[static_cast<std::size_t>(n.prev)].next = n.next;
+    else
+        m_Head = n.next;
+    if (n.next >= 0)
+        m_Nodes[static_cast<std::size_t>(n.next)].prev = n.prev;
+    else
+        m_Tail = n.prev;
     m_NodeBySlot[object.Slot()] = -1;
     n.handle.Reset();
     n.prev = -1;

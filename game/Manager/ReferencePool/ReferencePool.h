@@ -36,12 +36,12 @@
 
 // Statistics of one record type, for diagnosis only.
 struct ReferencePoolInfo {
-    int UnusedCount = 0;  // idle records in the queue
-    int UsingCount = 0;   // handed out and not yet released
+    int UnusedCount = 0; // idle records in the queue
+    int UsingCount = 0; // handed out and not yet released
     int AcquireCount = 0;
     int ReleaseCount = 0;
-    int AddCount = 0;     // records constructed by the pool
-    int RemoveCount = 0;  // idle records dropped by RemoveAll
+    int AddCount = 0; // records constructed by the pool
+    int RemoveCount = 0; // idle records dropped by RemoveAll
 };
 
 class ReferencePool {
@@ -99,8 +99,7 @@ private:
             std::lock_guard<SpinLock> lock(m_Lock);
             ++m_UsingCount;
             ++m_AcquireCount;
-            if (!m_References.Empty())
-                return std::unique_ptr<T>(static_cast<T*>(m_References.Pop().release()));
+            if (!m_References.Empty()) return std::unique_ptr<T>(static_cast<T*>(m_References.Pop().release()));
             ++m_AddCount;
             return std::make_unique<T>();
         }

@@ -30,8 +30,7 @@ std::string_view Trim(std::string_view text)
 
 [[noreturn]] void ThrowFormat(std::string_view key, const std::string& value, std::string_view type)
 {
-    throw std::invalid_argument("Setting " + std::string(key) + " value '" + value + "' is not " + std::string(type) +
-                                ".");
+    throw std::invalid_argument("Setting " + std::string(key) + " value '" + value + "' is not " + std::string(type) + ".");
 }
 
 void LogMissing(std::string_view key) { engine::Log::Error("Setting " + std::string(key) + " is not exist."); }
@@ -40,8 +39,7 @@ void LogMissing(std::string_view key) { engine::Log::Error("Setting " + std::str
 
 SettingManager::SettingManager()
     : m_FilePath(engine::Files::PersistentDataPath() / std::filesystem::path(Constant::Setting::FileName))
-{
-}
+{}
 
 void SettingManager::LoadDefault()
 {
@@ -57,8 +55,7 @@ void SettingManager::Load()
         const engine::Files::ReadResult read = engine::Files::ReadFile(m_FilePath, engine::Files::MaxSettingsBytes);
         if (!read.Ok()) throw std::runtime_error(read.Error);
         const auto* data = reinterpret_cast<const std::uint8_t*>(read.Bytes.data());
-        SettingReader::Read({data, read.Bytes.size()},
-                            [this](std::string key, std::string value) { SetSetting(key, value); });
+        SettingReader::Read({data, read.Bytes.size()}, [this](std::string key, std::string value) { SetSetting(key, value); });
     } catch (const std::exception& e) {
         engine::Log::Error("Load setting failure with exception '" + std::string(e.what()) + "'.");
     }
@@ -115,8 +112,7 @@ float SettingManager::GetFloat(std::string_view key) const
     if (text.size() > 1 && text.front() == '+' && text[1] != '-' && text[1] != '+') text.remove_prefix(1);
     float result = 0.0f;
     auto [end, error] = engine::FromChars(text.data(), text.data() + text.size(), result);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        ThrowFormat(key, *value, "a decimal number");
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) ThrowFormat(key, *value, "a decimal number");
     return result;
 }
 
@@ -131,8 +127,7 @@ int SettingManager::GetInt(std::string_view key) const
     if (text.size() > 1 && text.front() == '+' && text[1] != '-' && text[1] != '+') text.remove_prefix(1);
     std::int32_t result = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        ThrowFormat(key, *value, "a 32-bit integer");
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) ThrowFormat(key, *value, "a 32-bit integer");
     return result;
 }
 
@@ -159,6 +154,6 @@ std::string SettingManager::FormatFloat(float value)
 {
     char buffer[32];
     auto [end, error] = engine::ToChars(buffer, buffer + sizeof(buffer), value);
-    (void)error;  // 32 characters hold every float
+    (void)error; // 32 characters hold every float
     return std::string(buffer, end);
 }

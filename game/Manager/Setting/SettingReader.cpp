@@ -17,8 +17,7 @@ public:
     std::int32_t ReadInt32()
     {
         if (Remaining() < 4)
-            throw std::runtime_error("The file ends inside the entry count (" + std::to_string(m_Bytes.size()) +
-                                     " bytes long).");
+            throw std::runtime_error("The file ends inside the entry count (" + std::to_string(m_Bytes.size()) + " bytes long).");
         std::uint32_t value = 0;
         for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(m_Bytes[m_Offset + i]) << (8 * i);
         m_Offset += 4;
@@ -31,13 +30,12 @@ public:
         std::uint32_t value = 0;
         for (int i = 0; i < 5; ++i) {
             if (Remaining() == 0)
-                throw std::runtime_error("The file ends inside the string length at offset " + std::to_string(start) +
-                                         ".");
+                throw std::runtime_error("The file ends inside the string length at offset " + std::to_string(start) + ".");
             const std::uint8_t byte = m_Bytes[m_Offset++];
             // A fifth byte above 0x0F either continues past 5 bytes or overflows 32 bits.
             if (i == 4 && byte > 0x0F)
                 throw std::runtime_error("The string length at offset " + std::to_string(start) +
-                                         " is longer than 5 bytes or does not fit in 32 bits.");
+                    " is longer than 5 bytes or does not fit in 32 bits.");
             value |= static_cast<std::uint32_t>(byte & 0x7F) << (7 * i);
             if ((byte & 0x80) == 0) return value;
         }
@@ -48,9 +46,8 @@ public:
     {
         const std::uint32_t length = ReadLength();
         if (length > Remaining())
-            throw std::runtime_error("The string at offset " + std::to_string(m_Offset) + " claims " +
-                                     std::to_string(length) + " bytes, but only " + std::to_string(Remaining()) +
-                                     " remain.");
+            throw std::runtime_error("The string at offset " + std::to_string(m_Offset) + " claims " + std::to_string(length) +
+                " bytes, but only " + std::to_string(Remaining()) + " remain.");
         std::string_view text(reinterpret_cast<const char*>(m_Bytes.data() + m_Offset), length);
         if (!engine::Utf8::IsValid(text))
             throw std::runtime_error("The string at offset " + std::to_string(m_Offset) + " is not valid UTF-8.");
@@ -74,8 +71,8 @@ void SettingReader::Read(std::span<const std::uint8_t> bytes, const EntryHandler
         // Each entry takes at least two bytes; the loop stops at the end of the bytes, whatever
         // the count promised.
         if (cursor.Remaining() == 0)
-            throw std::runtime_error("The file holds " + std::to_string(i) + " of the " + std::to_string(count) +
-                                     " entries it announces.");
+            throw std::runtime_error(
+                "The file holds " + std::to_string(i) + " of the " + std::to_string(count) + " entries it announces.");
         std::string key = cursor.ReadString();
         std::string value = cursor.ReadString();
         onEntry(std::move(key), std::move(value));

@@ -9,7 +9,7 @@
 
 class PlaySoundParams : public IReference {
 public:
-    std::int32_t Priority = 0;       // larger is more important
+    std::int32_t Priority = 0; // larger is more important
     float VolumeInSoundGroup = 0.0f; // channel volume when the sound starts, 0 to 1
     bool Loop = false;
 

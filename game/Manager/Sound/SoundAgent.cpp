@@ -41,10 +41,7 @@ void SoundAgent::SetLoop(bool loop)
 {
     if (m_AudioSource) m_AudioSource->SetLoop(loop);
 }
-std::int32_t SoundAgent::Priority() const
-{
-    return m_AudioSource ? ChannelPriorityOffset - m_AudioSource->Priority() : 0;
-}
+std::int32_t SoundAgent::Priority() const { return m_AudioSource ? ChannelPriorityOffset - m_AudioSource->Priority() : 0; }
 void SoundAgent::SetPriority(std::int32_t priority)
 {
     if (m_AudioSource) m_AudioSource->SetPriority(ChannelPriorityOffset - priority);

@@ -9,8 +9,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Vec.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Handle.h"
 
 namespace engine {

@@ -16,14 +16,14 @@ std::int32_t SoundExtension::PlayBuildSound(SoundManager& soundManager) { return
 
 std::int32_t SoundExtension::PlaySound(SoundManager& soundManager, std::string_view audioPath)
 {
-    return soundManager.PlaySound(engine::AudioClipStore::Load(audioPath), SoundGroupType::Sound,
-                                  PlaySoundParams::Create(1, 1.0f, false));
+    return soundManager.PlaySound(
+        engine::AudioClipStore::Load(audioPath), SoundGroupType::Sound, PlaySoundParams::Create(1, 1.0f, false));
 }
 
 std::int32_t SoundExtension::PlayMusic(SoundManager& soundManager, std::string_view audioPath)
 {
-    return soundManager.PlaySound(engine::AudioClipStore::Load(audioPath), SoundGroupType::Music,
-                                  PlaySoundParams::Create(1, 1.0f, true));
+    return soundManager.PlaySound(
+        engine::AudioClipStore::Load(audioPath), SoundGroupType::Music, PlaySoundParams::Create(1, 1.0f, true));
 }
 
 void SoundExtension::SetSoundGroupVolume(SoundManager& soundManager, SoundGroupType soundGroupType, float volume)

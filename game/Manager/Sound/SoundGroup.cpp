@@ -27,8 +27,8 @@ std::vector<SoundAgent*> SoundGroup::SoundAgents() const
     return agents;
 }
 
-SoundAgent* SoundGroup::PlaySound(std::int32_t serialId, std::shared_ptr<const engine::AudioClip> audioClip,
-                                  const PlaySoundParams& playSoundParams)
+SoundAgent* SoundGroup::PlaySound(
+    std::int32_t serialId, std::shared_ptr<const engine::AudioClip> audioClip, const PlaySoundParams& playSoundParams)
 {
     SoundAgent* candidate = nullptr;
     for (const auto& handle : m_SoundAgents) {

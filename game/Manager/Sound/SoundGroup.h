@@ -36,8 +36,8 @@ public:
 
     // The agent the sound was started on, or null when every agent is busy with a more
     // important sound.
-    SoundAgent* PlaySound(std::int32_t serialId, std::shared_ptr<const engine::AudioClip> audioClip,
-                          const PlaySoundParams& playSoundParams);
+    SoundAgent* PlaySound(
+        std::int32_t serialId, std::shared_ptr<const engine::AudioClip> audioClip, const PlaySoundParams& playSoundParams);
     bool StopSound(std::int32_t serialId, float fadeOutSeconds);
     bool PauseSound(std::int32_t serialId, float fadeOutSeconds);
     bool ResumeSound(std::int32_t serialId, float fadeInSeconds);

@@ -70,7 +70,7 @@ void SoundManager::AddSoundAgent(SoundGroup& soundGroup, int index)
 }
 
 std::int32_t SoundManager::PlaySound(std::shared_ptr<const engine::AudioClip> audioClip, SoundGroupType soundGroupType,
-                                     std::unique_ptr<PlaySoundParams> playSoundParams)
+    std::unique_ptr<PlaySoundParams> playSoundParams)
 {
     const std::int32_t serialId = ++m_Serial;
     if (!playSoundParams) throw std::invalid_argument("Reference is invalid.");
@@ -79,7 +79,7 @@ std::int32_t SoundManager::PlaySound(std::shared_ptr<const engine::AudioClip> au
     // built only on failure, keeping a successful play free of allocations.
     if (group.PlaySound(serialId, audioClip, *playSoundParams) == nullptr)
         engine::Log::Warning("Sound group '" + std::string(ToString(soundGroupType)) + "' play sound '" +
-                             (audioClip ? audioClip->Name() : std::string("null")) + "' failure.");
+            (audioClip ? audioClip->Name() : std::string("null")) + "' failure.");
     ReferencePool::Release(std::move(playSoundParams));
     return serialId;
 }

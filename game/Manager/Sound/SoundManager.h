@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "Manager/Sound/SoundGroupType.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 
 class PlaySoundParams;
 class SoundGroup;
@@ -41,7 +41,7 @@ public:
 
     // Releases `playSoundParams` to the reference pool; returns the request's serial id.
     std::int32_t PlaySound(std::shared_ptr<const engine::AudioClip> audioClip, SoundGroupType soundGroupType,
-                           std::unique_ptr<PlaySoundParams> playSoundParams);
+        std::unique_ptr<PlaySoundParams> playSoundParams);
     bool StopSound(std::int32_t serialId, float fadeOutSeconds);
     bool PauseSound(std::int32_t serialId, float fadeOutSeconds);
     bool ResumeSound(std::int32_t serialId, float fadeInSeconds);

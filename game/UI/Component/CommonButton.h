@@ -10,15 +10,15 @@
 
 #include "engine/core/Delegate.h"
 #include "engine/core/Vec.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Handle.h"
 #include "engine/time/Routine.h"
 
 namespace engine {
 class GameObject;
 class Transform;
-}
+} // namespace engine
 
 class CommonButton : public engine::Behaviour {
     REFRACT_COMPONENT("CommonButton")

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 
 class LocalizedText : public engine::Behaviour {
     REFRACT_COMPONENT("LocalizedText")

@@ -23,7 +23,4 @@ void ExhibitionForm::OnOpen(void* userData)
     }
 }
 
-SelectionItem* ExhibitionForm::CreateSelectionItem()
-{
-    return SelectionItem::Create(GetScene(), m_Trans_Content.Get());
-}
+SelectionItem* ExhibitionForm::CreateSelectionItem() { return SelectionItem::Create(GetScene(), m_Trans_Content.Get()); }

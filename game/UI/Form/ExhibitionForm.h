@@ -11,9 +11,7 @@ class SelectionItem;
 
 class ExhibitionForm : public UIForm {
     REFRACT_COMPONENT("ExhibitionForm")
-    REFRACT_BIND_COMPONENTS_ExhibitionForm
-public:
-    void OnInit(void* userData) override;
+    REFRACT_BIND_COMPONENTS_ExhibitionForm public : void OnInit(void* userData) override;
     void OnOpen(void* userData) override;
     SelectionItem* CreateSelectionItem();
 };

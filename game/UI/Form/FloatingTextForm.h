@@ -14,9 +14,7 @@
 
 class FloatingTextForm : public UIForm {
     REFRACT_COMPONENT("FloatingTextForm")
-    REFRACT_BIND_COMPONENTS_FloatingTextForm
-public:
-    static constexpr engine::Rgba DamageColor{1, 1, 1, 1};
+    REFRACT_BIND_COMPONENTS_FloatingTextForm public : static constexpr engine::Rgba DamageColor{1, 1, 1, 1};
     static constexpr engine::Rgba ManaColor{0, 1, 1, 1};
 
     void OnInit(void* userData) override;

@@ -9,9 +9,7 @@
 
 class GameOverForm : public UIForm {
     REFRACT_COMPONENT("GameOverForm")
-    REFRACT_BIND_COMPONENTS_GameOverForm
-public:
-    void OnInit(void* userData) override;
+    REFRACT_BIND_COMPONENTS_GameOverForm public : void OnInit(void* userData) override;
     void OnOpen(void* userData) override;
 
 private:

@@ -1,6 +1,6 @@
 #include "UI/Form/InGameForm.h"
-#include "engine/ui/UISystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/UISystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include "Core/GameLogic.h"
 #include "Core/PlayerActions.h"
 #include "Core/TileExtension.h"
-#include "GameEntry.h"
 #include "Core/WaveSpawner.h"
+#include "GameEntry.h"
 #include "Manager/CameraController.h"
 #include "Manager/Localization/Localization.h"
 #include "UI/ActionFeedback.h"
@@ -63,13 +63,14 @@ void InGameForm::OnInit(void* userData)
         t->OnValueChanged.Subscribe(engine::Delegate<void(bool)>::Bind<&InGameForm::OnPlay2ValueChanged>(this));
     if (CommonToggle* t = m_Tog_Play3.Get())
         t->OnValueChanged.Subscribe(engine::Delegate<void(bool)>::Bind<&InGameForm::OnPlay3ValueChanged>(this));
-    if (CommonButton* b = m_Btn_Menu.Get())
-        b->OnClick.Subscribe(engine::Delegate<void()>::Bind<&InGameForm::OnMenuClick>(this));
+    if (CommonButton* b = m_Btn_Menu.Get()) b->OnClick.Subscribe(engine::Delegate<void()>::Bind<&InGameForm::OnMenuClick>(this));
     if (CommonToggle* t = m_Tog_Expand.Get())
         t->OnValueChanged.Subscribe(engine::Delegate<void(bool)>::Bind<&InGameForm::OnExpandValueChanged>(this));
 
-    if (CommonToggle* t = m_Tog_Play.Get()) t->SetIsOn(true, true);
-    else SetTimeScale();
+    if (CommonToggle* t = m_Tog_Play.Get())
+        t->SetIsOn(true, true);
+    else
+        SetTimeScale();
 }
 
 BuildMenu* InGameForm::GetBuildMenu() const { return m_BuildMenu.Get(); }
@@ -242,6 +243,8 @@ void InGameForm::BuildOrDestroy(engine::Vec2 screenPos)
     if (tile == nullptr) return;
     // Read in this form's Update, after the frame's fixed step: the action waits for the next
     // step boundary.
-    if (menu->IsSelecting()) PlayerActions::Later(PlayerActions::Build(tile->X(), tile->Y(), menu->BuildingId(), menu->Direction()));
-    else if (menu->IsDestroying()) PlayerActions::Later(PlayerActions::Demolish(tile->X(), tile->Y()));
+    if (menu->IsSelecting())
+        PlayerActions::Later(PlayerActions::Build(tile->X(), tile->Y(), menu->BuildingId(), menu->Direction()));
+    else if (menu->IsDestroying())
+        PlayerActions::Later(PlayerActions::Demolish(tile->X(), tile->Y()));
 }

@@ -11,8 +11,8 @@
 // when it is initialised and destroys it when it closes.
 #pragma once
 
-#include "UI/BindComponent/InGameForm.BindComponents.h"
 #include "Manager/CameraController.h"
+#include "UI/BindComponent/InGameForm.BindComponents.h"
 #include "UI/UIForm.h"
 #include "engine/core/Vec.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -26,10 +26,9 @@ class TouchInput;
 
 class InGameForm : public UIForm {
     REFRACT_COMPONENT("InGameForm")
-    REFRACT_BIND_COMPONENTS_InGameForm
-public:
-    // The wave label's Chinese text; the label shows the player's language ("Wave" table key).
-    static constexpr const char* WaveFormat = "第 {0} 波";
+    REFRACT_BIND_COMPONENTS_InGameForm public :
+        // The wave label's Chinese text; the label shows the player's language ("Wave" table key).
+        static constexpr const char* WaveFormat = "第 {0} 波";
     // World units the view moves per pixel of drag.
     static constexpr float DragSpeed = 0.01f;
 

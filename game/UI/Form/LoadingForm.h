@@ -12,9 +12,7 @@
 
 class LoadingForm : public UIForm {
     REFRACT_COMPONENT("LoadingForm")
-    REFRACT_BIND_COMPONENTS_LoadingForm
-public:
-    static constexpr float MinProgressSeconds = 2.0f;
+    REFRACT_BIND_COMPONENTS_LoadingForm public : static constexpr float MinProgressSeconds = 2.0f;
     static constexpr float MaxProgressSeconds = 5.0f;
 
     void OnInit(void* userData) override;

@@ -4,9 +4,9 @@
 
 #include "Play/RunJournal.h"
 #include "UI/UIManager.h"
-#include "engine/scene/Scene.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 REFRACT_REGISTER_COMPONENT(MainMenuForm)
 

@@ -8,9 +8,7 @@
 
 class MainMenuForm : public UIForm {
     REFRACT_COMPONENT("MainMenuForm")
-    REFRACT_BIND_COMPONENTS_MainMenuForm
-public:
-    void OnInit(void* userData) override;
+    REFRACT_BIND_COMPONENTS_MainMenuForm public : void OnInit(void* userData) override;
     void OnOpen(void* userData) override;
 
     void OnStartBtnClick();

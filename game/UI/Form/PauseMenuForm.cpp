@@ -62,9 +62,15 @@ void PauseMenuForm::OnClose(void* userData)
     GetTime().SetTimeScale(m_TimeScale);
 }
 
-void PauseMenuForm::OnSoundValueChanged(float value) { ApplyVolume(SoundGroupType::Sound, Constant::Setting::SoundVolume, value); }
+void PauseMenuForm::OnSoundValueChanged(float value)
+{
+    ApplyVolume(SoundGroupType::Sound, Constant::Setting::SoundVolume, value);
+}
 
-void PauseMenuForm::OnMusicValueChanged(float value) { ApplyVolume(SoundGroupType::Music, Constant::Setting::MusicVolume, value); }
+void PauseMenuForm::OnMusicValueChanged(float value)
+{
+    ApplyVolume(SoundGroupType::Music, Constant::Setting::MusicVolume, value);
+}
 
 void PauseMenuForm::ApplyVolume(SoundGroupType group, std::string_view key, float value)
 {

@@ -15,9 +15,7 @@
 
 class PauseMenuForm : public UIForm {
     REFRACT_COMPONENT("PauseMenuForm")
-    REFRACT_BIND_COMPONENTS_PauseMenuForm
-public:
-    void OnInit(void* userData) override;
+    REFRACT_BIND_COMPONENTS_PauseMenuForm public : void OnInit(void* userData) override;
     void OnOpen(void* userData) override;
     void OnClose(void* userData) override;
 

@@ -7,11 +7,11 @@
 #include "Core/GameLogic.h"
 #include "GameEntry.h"
 #include "UI/LayoutExtension.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Template.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 REFRACT_REGISTER_COMPONENT(SelectLevelForm)
@@ -51,7 +51,8 @@ void SelectLevelForm::OnInit(void* userData)
                 button->OnClick.Subscribe(engine::Delegate<void()>::Bind<&LevelButtonClick::Fire>(click));
             }
             if (engine::Text* label = clone->GetComponentInChildren<engine::Text>(true)) label->SetText(std::to_string(i));
-            if (const auto found = records.find(m_TextAssets[i].path); found != records.end()) AddRecordNote(*clone, found->second);
+            if (const auto found = records.find(m_TextAssets[i].path); found != records.end())
+                AddRecordNote(*clone, found->second);
         }
     }
     if (CommonButton* close = m_Btn_Close.Get())

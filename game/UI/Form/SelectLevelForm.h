@@ -6,17 +6,15 @@
 
 #include <vector>
 
-#include "UI/BindComponent/SelectLevelForm.BindComponents.h"
 #include "Play/LevelRecords.h"
+#include "UI/BindComponent/SelectLevelForm.BindComponents.h"
 #include "UI/UIForm.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/scene/ComponentRegistry.h"
 
 class SelectLevelForm : public UIForm {
     REFRACT_COMPONENT("SelectLevelForm")
-    REFRACT_BIND_COMPONENTS_SelectLevelForm
-public:
-    static constexpr const char* LevelFolder = "Config/Map";
+    REFRACT_BIND_COMPONENTS_SelectLevelForm public : static constexpr const char* LevelFolder = "Config/Map";
 
     void OnInit(void* userData) override;
     void OnClick(engine::GameObject* button);

@@ -13,8 +13,7 @@ REFRACT_REGISTER_COMPONENT(FloatingText)
 
 void FloatingText::Awake() { m_RectTrans = LayoutExtension::GetOrAddComponent<engine::RectTransform>(GetGameObject()); }
 
-void FloatingText::Init(engine::Vec3 worldPos, std::string_view text, engine::Rgba color,
-                        engine::RectTransform* parentRectTrans)
+void FloatingText::Init(engine::Vec3 worldPos, std::string_view text, engine::Rgba color, engine::RectTransform* parentRectTrans)
 {
     if (engine::Text* label = m_Text.Get()) {
         label->SetText(text);
@@ -49,8 +48,10 @@ void FloatingText::Update()
     if (m_Timer > AnimSeconds) {
         m_Timer = 0.0f;
         GetTransform().SetLocalScale({1, 1, 1});
-        if (ObjectPoolManager* pools = GameEntry::ObjectPool()) pools->Unspawn(&GetGameObject());
-        else GetGameObject().SetActive(false);
+        if (ObjectPoolManager* pools = GameEntry::ObjectPool())
+            pools->Unspawn(&GetGameObject());
+        else
+            GetGameObject().SetActive(false);
         return;
     }
     m_WorldPos.y += MoveSpeed * dt;

@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "engine/core/Vec.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

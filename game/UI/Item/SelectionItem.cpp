@@ -100,8 +100,10 @@ void SelectionItem::ShowBuilding(const Core::BuildingData& data, std::string_vie
 {
     SetBuilding(data.Id, mana);
     SetIcon(engine::SpriteCache::LoadOr(data.SpritePath, Constant::Game::DefaultSpritePath), data.SpriteRotation);
-    if (data.FramePath.empty()) SetFrameVisible(false);
-    else SetFrame(engine::SpriteCache::LoadOr(data.FramePath, Constant::Game::DefaultFramePath), data.FrameRotation);
+    if (data.FramePath.empty())
+        SetFrameVisible(false);
+    else
+        SetFrame(engine::SpriteCache::LoadOr(data.FramePath, Constant::Game::DefaultFramePath), data.FrameRotation);
 }
 
 void SelectionItem::SetIcon(engine::SpritePtr sprite, float rotation)

@@ -9,8 +9,8 @@
 
 #include "engine/core/Delegate.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
