@@ -9,6 +9,7 @@
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "support/InkColumns.h"
 
 using namespace engine;
 using uitest::UIScene;
@@ -67,28 +68,6 @@ TEST(TextLabel, FontsCoverLatinAndChinese)
         EXPECT_TRUE(TTF_GlyphIsProvided32(bold, cp)) << cp;
     }
 }
-
-namespace {
-// Columns of the picture that hold any visible pixel.
-int InkColumns(SDL_Surface* s)
-{
-    int columns = 0;
-    SDL_LockSurface(s);
-    for (int x = 0; x < s->w; ++x) {
-        bool ink = false;
-        for (int y = 0; y < s->h && !ink; ++y) {
-            Uint32 p = 0;
-            std::memcpy(&p, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
-            Uint8 r, g, b, a;
-            SDL_GetRGBA(p, s->format, &r, &g, &b, &a);
-            ink = a > 64;
-        }
-        columns += ink ? 1 : 0;
-    }
-    SDL_UnlockSurface(s);
-    return columns;
-}
-} // namespace
 
 TEST(TextLabel, RendersOnceUntilSomethingChanges)
 {
