@@ -6,20 +6,16 @@
 // "game_seconds"; the time is the run's wall time (goal under 30 s).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "support/PeakMemory.h"
+#include "support/ScratchLevel.h"
 
 #include "Core/Bullet.h"
 #include "Core/LevelFile.h"
 #include "Core/MapData.h"
 #include "Play/HeadlessRunner.h"
-#include "engine/core/Files.h"
-#include "engine/core/Log.h"
 #include "engine/time/Time.h"
 
 namespace {
@@ -70,12 +66,7 @@ std::string LevelText()
 
 void BulletFlood(benchmark::State& state)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("refract-flood-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    engine::Files::SetPersistentDataPath(dir);
-    const std::filesystem::path file = dir / "Flood.json";
-    std::ofstream(file) << LevelText();
-    engine::Log::SetEcho(false);
+    const std::filesystem::path file = bench::WriteScratchLevel("Flood.json", LevelText());
 
     HeadlessRunner::Options options;
     options.LevelPath = file.string();
@@ -97,7 +88,7 @@ void BulletFlood(benchmark::State& state)
     state.counters["live_bullet_budget"] = Core::Bullet::LiveBudget;
     state.counters["peak_mb"] = peak;
     state.counters["game_seconds"] = static_cast<double>(report.Steps) * engine::Time::FixedDeltaTime;
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(file.parent_path());
 }
 BENCHMARK(BulletFlood)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -7,20 +7,16 @@
 // (LevelFile::MaxCells) is chosen from these figures: at most 5 s of wall time and 512 MB.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "support/PeakMemory.h"
+#include "support/ScratchLevel.h"
 
 #include "Core/LevelFile.h"
 #include "Core/MapData.h"
 #include "Play/HeadlessRunner.h"
-#include "engine/core/Files.h"
-#include "engine/core/Log.h"
 
 namespace {
 
@@ -52,12 +48,7 @@ void LevelCost(benchmark::State& state)
 {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("refract-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    engine::Files::SetPersistentDataPath(dir);
-    const std::filesystem::path file = dir / "Big.json";
-    std::ofstream(file) << LevelText(width, height);
-    engine::Log::SetEcho(false);
+    const std::filesystem::path file = bench::WriteScratchLevel("Big.json", LevelText(width, height));
 
     HeadlessRunner::Options options;
     options.LevelPath = file.string();
@@ -72,7 +63,7 @@ void LevelCost(benchmark::State& state)
     }
     state.counters["cells"] = static_cast<double>(width) * height;
     state.counters["peak_mb"] = peak;
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(file.parent_path());
 }
 
 } // namespace
