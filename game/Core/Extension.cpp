@@ -38,13 +38,14 @@ engine::Vec3 Extension::ToVector3(Direction direction)
 
 float Extension::ToDegree(engine::Vec2 vector)
 {
-    float length = vector.Length();
-    engine::Vec2 n = length > 1e-5f ? vector / length : engine::Vec2{};
-    // The angle is measured from +x, whose squared length is 1.
-    float d = std::sqrt(n.SqrLength() * 1.0f);
-    if (d < 1e-15f) return 0.0f;
-    float angle = std::acos(std::clamp(n.x / d, -1.0f, 1.0f)) * Rad2Deg;
-    return n.y >= 0.0f ? angle : -angle;
+    // Vectors too short to have a direction (and ones that are not a number) face +x.
+    if (!(vector.Length() > 1e-5f)) return 0.0f;
+    // One arctangent of the vector itself, in double precision and rounded once to float: the
+    // same bits in every build, and a last-place difference between maths libraries all but
+    // never survives the rounding. Straight left is +180, never -180.
+    constexpr double Degrees = 180.0 / 3.14159265358979323846;
+    const float angle = static_cast<float>(std::atan2(static_cast<double>(vector.y), static_cast<double>(vector.x)) * Degrees);
+    return angle <= -180.0f ? 180.0f : angle;
 }
 
 engine::Vec2 Extension::DegreeToVector2(float degree)

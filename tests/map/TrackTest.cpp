@@ -57,10 +57,16 @@ TEST(Track, CreateKnowsOnlyTheFiveKinds)
 
 TEST(CorrectionTrack, SnapsToTheNearestOfEightDirections)
 {
-    const std::pair<float, float> rows[] = {
-        {30, 45}, {-30, -45}, {22.5f, 0}, {-22.5f, 0}, {170, 180}, {-170, 180}, {100, 90}, {0, 0}};
-    for (auto [heading, expected] : rows) {
+    // A speed turned to 22.5 degrees in floats lies a hair off the tie, so the ties are set as
+    // degrees (as a bounce sets them); the other headings come from the speed.
+    const struct {
+        float heading, expected;
+        bool exact;
+    } rows[] = {{30, 45, false}, {-30, -45, false}, {22.5f, 0, true}, {-22.5f, 0, true}, {170, 180, false},
+        {-170, 180, false}, {100, 90, false}, {0, 0, false}};
+    for (auto [heading, expected, exact] : rows) {
         Flight f(heading, 3.0f, std::make_unique<Core::CorrectionTrack>());
+        if (exact) f.data.Track->SetInitialDegree(heading);
         for (int i = 0; i < 5; ++i) f.Step();
         EXPECT_NEAR(std::fabs(f.Heading()), std::fabs(expected), 1e-3f) << heading;
         if (expected != 180.0f) {
