@@ -40,7 +40,10 @@ void BulletData::CopyFrom(const BulletData& source)
 {
     if (&source == this) return;
     CopyValues(source);
-    Track = source.Track != nullptr ? source.Track->Clone() : nullptr;
+    if (source.Track != nullptr)
+        Track.CloneKindOf(*source.Track);
+    else
+        Track.Reset();
     SerialId = 0;
 }
 
@@ -63,7 +66,7 @@ void BulletData::Clear()
     Scale = {1.0f, 1.0f};
     Bounce = 0;
     Color = engine::Rgba::White();
-    Track.reset();
+    Track.Reset();
     Piercing = 0;
     BulletId = 0;
     SerialId = 0;

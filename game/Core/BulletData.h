@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "Core/Track.h"
+#include "Core/TrackSlot.h"
 #include "Manager/ReferencePool/IReference.h"
 #include "engine/core/Vec.h"
 
@@ -27,7 +27,8 @@ public:
     engine::Vec2 Scale{1.0f, 1.0f};
     std::int32_t Bounce = 0;
     engine::Rgba Color = engine::Rgba::White();
-    std::unique_ptr<Core::Track> Track;
+    // Held in the record itself, so a bullet steps its track without leaving its own memory.
+    TrackSlot Track;
     std::int32_t Piercing = 0;
     // Run-time state, never read from or written to the catalogue.
     std::int32_t BulletId = 0;

@@ -11,6 +11,8 @@ public:
 
     void OnUpdate(float dt) override;
     std::unique_ptr<Track> Clone() const override { return std::make_unique<GoldenSpiral>(); }
+    Track* CloneInto(void* space) const override { return Place(space, GoldenSpiral()); }
+    Track* MoveInto(void* space) override { return Place(space, std::move(*this)); }
     std::string_view TypeTag() const override { return Tag; }
 
     float Radius() const { return m_Radius; }

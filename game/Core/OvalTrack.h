@@ -14,6 +14,8 @@ public:
 
     void OnUpdate(float dt) override;
     std::unique_ptr<Track> Clone() const override { return std::make_unique<OvalTrack>(); }
+    Track* CloneInto(void* space) const override { return Place(space, OvalTrack()); }
+    Track* MoveInto(void* space) override { return Place(space, std::move(*this)); }
     std::string_view TypeTag() const override { return Tag; }
 
 private:

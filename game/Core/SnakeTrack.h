@@ -12,6 +12,8 @@ public:
 
     void OnUpdate(float dt) override;
     std::unique_ptr<Track> Clone() const override { return std::make_unique<SnakeTrack>(); }
+    Track* CloneInto(void* space) const override { return Place(space, SnakeTrack()); }
+    Track* MoveInto(void* space) override { return Place(space, std::move(*this)); }
     std::string_view TypeTag() const override { return Tag; }
 
 private:

@@ -9,7 +9,10 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "engine/core/Vec.h"
 
@@ -39,6 +42,12 @@ public:
     }
 
     virtual std::unique_ptr<Track> Clone() const = 0;
+    // Bytes a track takes in a bullet's record (TrackSlot); every kind fits in them.
+    static constexpr std::size_t MaxSize = 72;
+    // What Clone gives, made in `space` (MaxSize bytes, aligned for any type).
+    virtual Track* CloneInto(void* space) const = 0;
+    // This track, its state and binding kept, moved into `space`; this one is left as it is.
+    virtual Track* MoveInto(void* space) = 0;
     // "Core.<Kind>, GameScripts", as the catalogue tags it.
     virtual std::string_view TypeTag() const = 0;
 
@@ -59,6 +68,14 @@ protected:
     Track() = default;
     Track(const Track&) = default;
     Track& operator=(const Track&) = default;
+
+    template <class Kind>
+    static Track* Place(void* space, Kind&& track)
+    {
+        using Made = std::remove_cvref_t<Kind>;
+        static_assert(sizeof(Made) <= MaxSize && alignof(Made) <= alignof(std::max_align_t), "a track kind outgrew its slot");
+        return ::new (space) Made(std::forward<Kind>(track));
+    }
 
     // Length of the bound bullet's speed; 0 while unbound.
     float BulletSpeed() const;

@@ -138,15 +138,20 @@ TEST_F(ValueModifierTest, ImmediateValuesAndANewTrackOnEveryPassage)
     Core::Bullet* b = Flying({0, 0, 0}, 0.0f, 2.0f);
     b->GetBulletData()->Track = std::make_unique<Core::OvalTrack>();
     modifier->ModifyBulletImmed(*b);
-    const Core::Track* first = b->GetBulletData()->Track.get();
+    Core::Track* first = b->GetBulletData()->Track.Get();
     ASSERT_NE(dynamic_cast<const Core::CircleTrack*>(first), nullptr);
     EXPECT_TRUE(first->IsBound());
+    first->OnUpdate(0.02f);
+    ASSERT_NE(first->Direction(), engine::Vec2{});
     modifier->ModifyBulletImmed(*b);
-    EXPECT_NE(b->GetBulletData()->Track.get(), first);
+    // A fresh track has computed no direction yet: the one that steered is gone.
+    ASSERT_NE(dynamic_cast<const Core::CircleTrack*>(b->GetBulletData()->Track.Get()), nullptr);
+    EXPECT_EQ(b->GetBulletData()->Track->Direction(), engine::Vec2{});
+    EXPECT_TRUE(b->GetBulletData()->Track->IsBound());
     EXPECT_EQ(b->GetBulletData()->Damage, 1 + 8);
     EXPECT_EQ(b->GetBulletData()->Bounce, 4);
     EXPECT_EQ(b->GetBulletData()->Piercing, 2);
-    EXPECT_NE(data->Track.get(), b->GetBulletData()->Track.get()) << "the catalogue's track is never handed out";
+    EXPECT_NE(data->Track.get(), b->GetBulletData()->Track.Get()) << "the catalogue's track is never handed out";
 }
 
 TEST_F(ValueModifierTest, WrongDataIsReportedAndHasNoEffect)

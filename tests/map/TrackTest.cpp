@@ -115,9 +115,9 @@ TEST(Track, ZeroSpeedLeavesTheHeadingAlone)
 
 TEST(GoldenSpiral, RadiusGrowsAfterEachStretch)
 {
-    auto spiral = std::make_unique<Core::GoldenSpiral>();
-    Core::GoldenSpiral* s = spiral.get();
-    Flight f(90.0f, 1.0f, std::move(spiral));
+    Flight f(90.0f, 1.0f, std::make_unique<Core::GoldenSpiral>());
+    const auto* s = dynamic_cast<const Core::GoldenSpiral*>(f.data.Track.Get());
+    ASSERT_NE(s, nullptr);
     // The first stretch is pi/2 long: at speed 1 the radius grows on the 79th step.
     float turned = 0.0f;
     int steps = 0;
@@ -225,13 +225,38 @@ TEST(BulletData, CopyGetsItsOwnTrackAndNoSerial)
     EXPECT_EQ(copy.ActiveTimer, 0.25f);
     EXPECT_EQ(copy.PiercingCounter, 1);
     ASSERT_NE(copy.Track, nullptr);
-    EXPECT_NE(copy.Track.get(), source.Track.get());
+    EXPECT_NE(copy.Track.Get(), source.Track.Get());
     EXPECT_EQ(copy.Track->TypeTag(), Core::SnakeTrack::Tag);
     EXPECT_FALSE(copy.Track->IsBound());
 
     BulletData none;
     copy.CopyFrom(none);
     EXPECT_EQ(copy.Track, nullptr);
+}
+
+TEST(BulletData, TakingARecordMovesItsTrackWithItsStateAndBinding)
+{
+    BulletData source;
+    source.Speed = {2, 0};
+    source.Track = std::make_unique<Core::CircleTrack>();
+    source.Track->OnInit(source);
+    for (int i = 0; i < 3; ++i) source.Track->OnUpdate(kStep);
+    const float degree = source.Track->InitialDegree();
+    const Vec2 direction = source.Track->Direction();
+
+    BulletData taken;
+    taken.Track = std::make_unique<Core::OvalTrack>();
+    taken.TakeFrom(source);
+    EXPECT_EQ(source.Track, nullptr);
+    ASSERT_NE(taken.Track, nullptr);
+    EXPECT_EQ(taken.Track->TypeTag(), Core::CircleTrack::Tag);
+    EXPECT_EQ(taken.Track->InitialDegree(), degree);
+    EXPECT_EQ(taken.Track->Direction(), direction);
+    // It turns by the speed of the record it went to, not of the one it left.
+    source.Speed = {100, 0};
+    taken.Speed = {4, 0};
+    taken.Track->OnUpdate(kStep);
+    EXPECT_NEAR(taken.Track->InitialDegree(), degree - 4.0f * 57.29578f * kStep, 1e-3f);
 }
 
 } // namespace

@@ -101,7 +101,9 @@ public:
         return tag->get<std::string>();
     }
 
-    void TrackMember(const Json& object, const std::string& where, std::unique_ptr<Track>& out)
+    // Into a value modifier's own track, or into the slot of a launcher's bullet record.
+    template <class Holder>
+    void TrackMember(const Json& object, const std::string& where, Holder& out)
     {
         const Json* value = JsonRead::Member(object, "Track");
         if (value == nullptr) return;
