@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -47,7 +48,7 @@ void RenderSystem::DrawScene(Scene& scene)
     const bool cached = m_Layer.on && DrawLayer(scene, *camera, view);
     Collect(scene, view, false);
     if (!cached) m_LayerSprites.clear();
-    DrawItems();
+    DrawItems(r);
 
     if (m_Debug.Enabled()) DrawOverlay(*camera);
     m_Debug.Clear();
@@ -125,19 +126,15 @@ bool RenderSystem::DrawLayer(Scene& scene, const Camera& camera, const View& vie
         }
     }
     if (signature != m_Layer.signature) {
-        if (!r.SetTarget(m_Layer.texture.get())) {
+        const Rect& a = m_Layer.area;
+        const View layerView{
+            {a.x + a.width * 0.5f, a.y + a.height * 0.5f, 0.0f}, view.ppu, static_cast<float>(w), static_cast<float>(h)};
+        if (!RedrawLayer(scene, camera, layerView)) {
             ClearCachedLayer(); // the layer is drawn sprite by sprite from now on
             return false;
         }
         m_Layer.signature = signature;
         ++m_Layer.redraws;
-        r.Clear(camera.BackgroundColor);
-        const Rect& a = m_Layer.area;
-        const View layerView{
-            {a.x + a.width * 0.5f, a.y + a.height * 0.5f, 0.0f}, view.ppu, static_cast<float>(w), static_cast<float>(h)};
-        Collect(scene, layerView, true);
-        DrawItems();
-        r.SetTarget(nullptr);
     }
     const Rect& a = m_Layer.area;
     const ScreenRect dst{(a.x - view.eye.x) * view.ppu + view.width * 0.5f,
@@ -146,9 +143,38 @@ bool RenderSystem::DrawLayer(Scene& scene, const Camera& camera, const View& vie
     return true;
 }
 
-void RenderSystem::DrawItems()
+bool RenderSystem::RedrawLayer(Scene& scene, const Camera& camera, const View& layerView)
 {
     Renderer& r = *m_Renderer;
+    const int w = m_Layer.textureW;
+    const int h = m_Layer.textureH;
+    Collect(scene, layerView, true);
+    if (!r.OwnsPixels()) {
+        if (!r.SetTarget(m_Layer.texture.get())) return false;
+        r.Clear(camera.BackgroundColor);
+        DrawItems(r);
+        return r.SetTarget(nullptr);
+    }
+    // Turned sprites are blended into pixels of ours, which a target texture's are not: the
+    // layer is painted offscreen, as the frame is, and its pixels handed to the texture.
+    if (!m_Layer.painter || m_Layer.painter->Width() != w || m_Layer.painter->Height() != h) {
+        m_Layer.painter = Renderer::Offscreen(w, h);
+        if (!m_Layer.painter) return false;
+    }
+    Renderer& painter = *m_Layer.painter;
+    painter.SetBatching(r.Batching());
+    painter.SetPreRotated(r.PreRotated());
+    painter.Clear(camera.BackgroundColor);
+    DrawItems(painter);
+    painter.Present();
+    const SDL_Surface* pixels = painter.Target();
+    if (SDL_UpdateTexture(m_Layer.texture.get(), nullptr, pixels->pixels, pixels->pitch) == 0) return true;
+    Log::Error(std::string("Could not fill the cached layer: ") + SDL_GetError());
+    return false;
+}
+
+void RenderSystem::DrawItems(Renderer& r)
+{
     std::sort(m_Items.begin(), m_Items.end(), [](const Item& a, const Item& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.sprite != b.sprite) return a.sprite < b.sprite;
@@ -161,16 +187,12 @@ void RenderSystem::DrawItems()
     for (const Item& item : m_Items) {
         const Quad& q = m_Quads[item.quad];
         const SpriteRenderer& sr = *q.renderer;
-        SDL_Texture* texture = r.Texture(*sr.GetSprite(), q.pixelW, q.pixelH);
-        if (texture == nullptr) continue;
-        const SDL_Color c = Renderer::ToColor(sr.Color());
         // A flip swaps the corners the texture's edges are pinned to.
         const int fx = sr.FlipX() ? 1 : 0;
         const int fy = sr.FlipY() ? 3 : 0;
         auto corner = [&](int i) { return q.corners[((i ^ fx) ^ fy) & 3]; };
-        const SDL_Vertex quad[4] = {
-            {corner(0), c, {0, 0}}, {corner(1), c, {1, 0}}, {corner(2), c, {1, 1}}, {corner(3), c, {0, 1}}};
-        r.QueueQuad(texture, quad);
+        const SDL_FPoint corners[4] = {corner(0), corner(1), corner(2), corner(3)};
+        if (!r.QueueSprite(*sr.GetSprite(), q.pixelW, q.pixelH, corners, Renderer::ToColor(sr.Color()))) continue;
         ++drawn;
     }
     m_LastSprites = drawn;

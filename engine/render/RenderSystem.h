@@ -96,6 +96,8 @@ private:
         int maxOrder = 0;
         Rect area;
         TexturePtr texture;
+        // Paints the layer where the renderer blends into pixels of its own (see RedrawLayer).
+        std::unique_ptr<Renderer> painter;
         int textureW = 0;
         int textureH = 0;
         float ppu = 0.0f;
@@ -107,9 +109,11 @@ private:
     // `layer`, else all others (the layer's members gathered into m_LayerSprites on the way).
     void Collect(Scene& scene, const View& view, bool layer);
     void AddItem(SpriteRenderer& sr, const View& view);
-    void DrawItems();
+    void DrawItems(Renderer& r);
     // Draws the layer's texture anew when needed and copies it; false when it cannot be cached.
     bool DrawLayer(Scene& scene, const Camera& camera, const View& view);
+    // Draws the layer's sprites into its texture; false when that fails.
+    bool RedrawLayer(Scene& scene, const Camera& camera, const View& layerView);
     void DrawOverlay(const Camera& camera);
 
     Renderer* m_Renderer;

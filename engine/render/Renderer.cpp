@@ -18,6 +18,9 @@ Renderer::Renderer(SDL_Renderer* renderer, SurfacePtr target, bool accelerated)
       m_Textures(std::make_unique<TextureCache>(renderer))
 {
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    m_OwnsPixels = m_Target && m_Target->format->format == SDL_PIXELFORMAT_RGBA32 &&
+        SDL_GetRendererInfo(m_Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 Renderer::~Renderer()
@@ -108,6 +111,7 @@ void Renderer::Present()
 {
     Flush();
     m_Textures->Trim();
+    m_Rotated.Trim();
     if (m_Target)
         SDL_RenderFlush(m_Renderer);
     else
@@ -131,6 +135,43 @@ void Renderer::QueueQuad(SDL_Texture* texture, const SDL_Vertex (&quad)[4])
     const int idx[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
     m_Indices.insert(m_Indices.end(), std::begin(idx), std::end(idx));
     if (!m_Batching) Flush();
+}
+
+bool Renderer::QueueSprite(const Sprite& sprite, float pixelW, float pixelH, const SDL_FPoint (&corners)[4], SDL_Color tint)
+{
+    if (BlendTurned(sprite, corners, tint)) return true;
+    SDL_Texture* texture = Texture(sprite, pixelW, pixelH);
+    if (texture == nullptr) return false;
+    const SDL_Vertex quad[4] = {
+        {corners[0], tint, {0, 0}}, {corners[1], tint, {1, 0}}, {corners[2], tint, {1, 1}}, {corners[3], tint, {0, 1}}};
+    QueueQuad(texture, quad);
+    return true;
+}
+
+bool Renderer::BlendTurned(const Sprite& sprite, const SDL_FPoint (&corners)[4], SDL_Color tint)
+{
+    if (!m_OwnsPixels || !m_PreRotated) return false;
+    const SDL_FPoint across{corners[1].x - corners[0].x, corners[1].y - corners[0].y};
+    const SDL_FPoint down{corners[3].x - corners[0].x, corners[3].y - corners[0].y};
+    // Upright sprites: SDL copies those as rectangles already, exactly.
+    constexpr float kUpright = 1e-3f;
+    if (std::fabs(across.y) < kUpright && across.x > 0.0f && std::fabs(down.x) < kUpright && down.y > 0.0f) return false;
+    // Into a target texture the pixels are SDL's own.
+    if (SDL_GetRenderTarget(m_Renderer) != nullptr) return false;
+    const RotatedSpriteCache::Raster* raster = m_Rotated.Get(sprite, across, down);
+    if (raster == nullptr) return false;
+    // What is queued lands first, so the order of calls stays the order on screen.
+    Flush();
+    SDL_RenderFlush(m_Renderer);
+    SDL_Rect clip{0, 0, m_Target->w, m_Target->h};
+    if (SDL_RenderIsClipEnabled(m_Renderer)) SDL_RenderGetClipRect(m_Renderer, &clip);
+    const float cx = (corners[0].x + corners[2].x) * 0.5f;
+    const float cy = (corners[0].y + corners[2].y) * 0.5f;
+    const int x = static_cast<int>(std::floor(cx - static_cast<float>(raster->width) * 0.5f + 0.5f));
+    const int y = static_cast<int>(std::floor(cy - static_cast<float>(raster->height) * 0.5f + 0.5f));
+    RotatedSpriteCache::Blend(*m_Target, clip, *raster, x, y, tint);
+    ++m_Blends;
+    return true;
 }
 
 TexturePtr Renderer::CreateTarget(int width, int height)

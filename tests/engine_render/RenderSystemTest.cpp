@@ -183,3 +183,121 @@ TEST(Renderer, ScreenSpaceDrawingForTheUi)
     EXPECT_TRUE(Near(Surface::At(*frame, 35, 5), 0, 0, 0));
     EXPECT_EQ(renderer->DrawCalls(), 2);
 }
+
+namespace {
+
+struct FrameDifference {
+    int far = 0;       // pixels where a channel differs by more than 64
+    double mean = 0.0; // mean absolute difference of a channel, over the frame
+};
+
+FrameDifference Compare(const SDL_Surface& a, const SDL_Surface& b)
+{
+    FrameDifference d;
+    long total = 0;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) {
+            const Pixel p = Surface::At(a, x, y), q = Surface::At(b, x, y);
+            const int dr = std::abs(p.r - q.r), dg = std::abs(p.g - q.g), db = std::abs(p.b - q.b);
+            total += dr + dg + db;
+            if (std::max({dr, dg, db}) > 64) ++d.far;
+        }
+    d.mean = static_cast<double>(total) / (3.0 * a.w * a.h);
+    return d;
+}
+
+} // namespace
+
+// Turned sprites on the offscreen renderer are blended from pre-rotated rasters; the picture
+// stays that of the triangles, bar a pixel along the edges.
+TEST_F(RenderSystemTest, PreRotatedSpritesMatchTheTriangles)
+{
+    // Upright ones under, between and over the turned ones, so order and blending show.
+    MakeSprite(scene, "Sprite/Test/white", {0, 0, 0}, {0.2f, 0.3f, 0.6f, 1}, 0)->GetTransform().SetLocalScale({9, 9, 1});
+    MakeSprite(scene, "Sprite/Test/wide", {1, 1, 0}, {0.9f, 0.2f, 0.1f, 1}, 2);
+    struct Turned {
+        Vec3 at;
+        float degrees;
+        Vec2 scale;
+        bool flipX, flipY;
+        Rgba tint;
+        int order;
+    };
+    const Turned turned[] = {
+        {{-3, 3, 0}, 17, {1, 1}, false, false, Rgba::White(), 1},
+        {{0, 3, 0}, 45, {1, 1}, false, false, {1, 0.5f, 0.2f, 0.7f}, 1},
+        {{3, 3, 0}, 90, {1, 1}, false, false, Rgba::White(), 1},
+        {{-3, 0, 0}, 133, {2, 1}, false, true, {0.3f, 1, 0.4f, 1}, 1},
+        {{1, 0.5f, 0}, 200, {1.5f, 1.5f}, false, false, Rgba::White(), 1}, // under the wide one
+        {{3, -1, 0}, -60, {0.4f, 0.4f}, true, true, {1, 1, 0, 0.5f}, 3},
+        {{-3, -3, 0}, 300, {0.3f, 0.6f}, false, false, Rgba::White(), 3},
+        {{0, -3, 0}, 180, {1, 1}, false, false, Rgba::White(), 3},
+        {{4.9f, -4.8f, 0}, 30, {1, 1}, false, false, Rgba::White(), 3}, // cut by the frame's corner
+    };
+    for (const Turned& t : turned) {
+        SpriteRenderer* sprite = MakeSprite(scene, "Sprite/Test/right_half", t.at, t.tint, t.order);
+        sprite->GetTransform().SetRotation(t.degrees);
+        sprite->GetTransform().SetLocalScale({t.scale.x, t.scale.y, 1});
+        sprite->SetFlipX(t.flipX);
+        sprite->SetFlipY(t.flipY);
+    }
+
+    ASSERT_TRUE(renderer->PreRotated());
+    Render();
+    EXPECT_EQ(renderer->Blends(), static_cast<int>(std::size(turned)));
+    const SurfacePtr blended = renderer->ReadPixels();
+    renderer->SetPreRotated(false);
+    Render();
+    EXPECT_EQ(renderer->Blends(), 0);
+    const SurfacePtr exact = renderer->ReadPixels();
+    ASSERT_TRUE(blended && exact);
+
+    const FrameDifference d = Compare(*blended, *exact);
+    // The lit halves cover about 1,200 of the frame's 25,600 pixels. SDL's triangles sit some 0.4
+    // pixel up and left of the geometry (the blends do not, see below), so their edges differ.
+    EXPECT_LT(d.far, 260);
+    EXPECT_LT(d.mean, 1.5);
+}
+
+// Where a turned sprite lands: its lit half's area and centre against the geometry, for turns,
+// mirrors and a bullet-sized scale. A quarter turn with one mirror is among them: SDL's software
+// triangles take that quad for an upright copy and draw it unturned.
+TEST_F(RenderSystemTest, PreRotatedSpritesLandWhereTheirCornersAre)
+{
+    struct Case {
+        float degrees;
+        bool flipX, flipY;
+        float scale;
+    };
+    const Case cases[] = {{17, false, false, 1}, {45, false, false, 2}, {90, true, false, 1}, {133, false, true, 1.5f},
+        {200, false, false, 1}, {-60, true, true, 1}, {30, false, false, 0.6f}, {270, false, true, 2.5f}};
+    const Vec3 at{0.3f, -0.2f, 0};
+    SpriteRenderer* sprite = MakeSprite(scene, "Sprite/Test/right_half", at);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.degrees << " degrees, flips " << c.flipX << c.flipY << ", scale " << c.scale);
+        sprite->GetTransform().SetRotation(c.degrees);
+        sprite->GetTransform().SetLocalScale({c.scale, c.scale, 1});
+        sprite->SetFlipX(c.flipX);
+        sprite->SetFlipY(c.flipY);
+        Render();
+        EXPECT_EQ(renderer->Blends(), 1);
+        const SurfacePtr shot = renderer->ReadPixels();
+        ASSERT_NE(shot, nullptr);
+        double lit = 0, sx = 0, sy = 0;
+        for (int y = 0; y < shot->h; ++y)
+            for (int x = 0; x < shot->w; ++x) {
+                const double w = Surface::At(*shot, x, y).r / 255.0;
+                lit += w;
+                sx += w * (x + 0.5);
+                sy += w * (y + 0.5);
+            }
+        // The lit half, a unit square's right half before the flip, 16 pixels a unit.
+        const float edge = 16.0f * c.scale;
+        const float rad = c.degrees * 0.017453292f;
+        const float half = (c.flipX ? -0.25f : 0.25f) * edge;
+        const Vec3 centre = camera->WorldToScreenPoint(at);
+        EXPECT_NEAR(lit, edge * edge * 0.5, edge * edge * 0.5 * 0.12);
+        EXPECT_NEAR(sx / lit, centre.x + half * std::cos(rad), 0.3);
+        EXPECT_NEAR(sy / lit, centre.y - half * std::sin(rad), 0.3);
+    }
+}
