@@ -135,6 +135,9 @@ bool RenderSystem::DrawLayer(Scene& scene, const Camera& camera, const View& vie
         }
         m_Layer.signature = signature;
         ++m_Layer.redraws;
+        // Over an opaque background the layer is opaque: copied, not blended.
+        SDL_SetTextureBlendMode(
+            m_Layer.texture.get(), camera.BackgroundColor.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
     const Rect& a = m_Layer.area;
     const ScreenRect dst{(a.x - view.eye.x) * view.ppu + view.width * 0.5f,
@@ -175,13 +178,8 @@ bool RenderSystem::RedrawLayer(Scene& scene, const Camera& camera, const View& l
 
 void RenderSystem::DrawItems(Renderer& r)
 {
-    std::sort(m_Items.begin(), m_Items.end(), [](const Item& a, const Item& b) {
-        if (a.order != b.order) return a.order < b.order;
-        if (a.sprite != b.sprite) return a.sprite < b.sprite;
-        if (a.rasterW != b.rasterW) return a.rasterW < b.rasterW;
-        if (a.rasterH != b.rasterH) return a.rasterH < b.rasterH;
-        return a.instance < b.instance;
-    });
+    std::sort(m_Items.begin(), m_Items.end(),
+        [](const Item& a, const Item& b) { return a.major != b.major ? a.major < b.major : a.minor < b.minor; });
 
     int drawn = 0;
     for (const Item& item : m_Items) {
@@ -242,8 +240,11 @@ void RenderSystem::AddItem(SpriteRenderer& sr, const View& view)
     q.pixelW = std::fabs(size.x) * ppu * std::sqrt(m.a * m.a + m.b * m.b);
     q.pixelH = std::fabs(size.y) * ppu * std::sqrt(m.c * m.c + m.d * m.d);
     const bool scalable = sr.GetSprite()->IsScalable();
-    m_Items.push_back({sr.SortingOrder(), sr.GetSprite()->Id(), scalable ? TextureCache::RasterSize(q.pixelW) : 0,
-        scalable ? TextureCache::RasterSize(q.pixelH) : 0, sr.GetInstanceID(), static_cast<std::uint32_t>(m_Quads.size())});
+    auto biased = [](std::int32_t v) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v) ^ 0x80000000u); };
+    const std::uint64_t rasterW = scalable ? static_cast<std::uint64_t>(TextureCache::RasterSize(q.pixelW)) : 0;
+    const std::uint64_t rasterH = scalable ? static_cast<std::uint64_t>(TextureCache::RasterSize(q.pixelH)) : 0;
+    m_Items.push_back({(biased(sr.SortingOrder()) << 32) | sr.GetSprite()->Id(),
+        (rasterW << 48) | (rasterH << 32) | biased(sr.GetInstanceID()), static_cast<std::uint32_t>(m_Quads.size())});
     m_Quads.push_back(q);
 }
 

@@ -69,12 +69,11 @@ public:
     int SpritesDrawn() const { return m_LastSprites; }
 
 private:
+    // Drawn in the order of (order, sprite, raster width, raster height, instance), packed into
+    // two words compared as unsigned numbers (the signed fields offset by 2^31).
     struct Item {
-        int order;
-        std::uint32_t sprite;
-        int rasterW;
-        int rasterH;
-        std::int32_t instance;
+        std::uint64_t major; // order, sprite
+        std::uint64_t minor; // raster width and height (16 bits each), instance
         std::uint32_t quad;
     };
     struct Quad {

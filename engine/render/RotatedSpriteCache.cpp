@@ -90,49 +90,67 @@ const RotatedSpriteCache::Raster* RotatedSpriteCache::Get(const Sprite& sprite, 
     if (!(a >= 1.0f && b >= 1.0f) || a > MaxEdgePixels || b > MaxEdgePixels) return nullptr;
     if (std::fabs(across.x * down.x + across.y * down.y) > 0.01f * a * b) return nullptr;
     const bool mirrored = across.x * down.y - across.y * down.x < 0.0f;
-    const long halfA = std::lround(a * 2.0f);
-    const long halfB = std::lround(b * 2.0f);
-    const float qa = static_cast<float>(halfA) * 0.5f;
-    const float qb = static_cast<float>(halfB) * 0.5f;
-    const float radius = 0.5f * std::hypot(qa, qb);
-    const int steps = std::clamp(static_cast<int>(std::ceil(kTwoPi * radius / kCornerError)), kMinSteps, kMaxSteps);
-    long step = std::lround(std::atan2(across.y, across.x) * static_cast<float>(steps) / kTwoPi) % steps;
-    if (step < 0) step += steps;
-    const std::uint64_t key = (static_cast<std::uint64_t>(sprite.Id()) << 32) | (static_cast<std::uint64_t>(halfA) << 22) |
-        (static_cast<std::uint64_t>(halfB) << 12) | (static_cast<std::uint64_t>(step) << 1) | (mirrored ? 1u : 0u);
-    if (auto it = m_Rasters.find(key); it != m_Rasters.end()) {
-        it->second.lastUsed = m_Frame;
-        return &it->second;
+    const auto halfA = static_cast<std::uint64_t>(a * 2.0f + 0.5f);
+    const auto halfB = static_cast<std::uint64_t>(b * 2.0f + 0.5f);
+    const std::uint64_t key = (static_cast<std::uint64_t>(sprite.Id()) << 32) | (halfA << 22) | (halfB << 12) | (mirrored ? 1u : 0u);
+    Family* family = m_Last;
+    if (family == nullptr || key != m_LastKey) {
+        auto it = m_Families.find(key);
+        if (it == m_Families.end()) {
+            if (m_Failed.contains(sprite.Id()) || m_Bytes > HardLimitBytes) return nullptr;
+            const float radius = 0.25f * std::sqrt(static_cast<float>(halfA * halfA + halfB * halfB));
+            Family fresh;
+            fresh.steps = std::clamp(static_cast<int>(std::ceil(kTwoPi * radius / kCornerError)), kMinSteps, kMaxSteps);
+            fresh.rasters.resize(static_cast<std::size_t>(fresh.steps));
+            it = m_Families.emplace(key, std::move(fresh)).first;
+        }
+        family = &it->second;
+        m_Last = family;
+        m_LastKey = key;
     }
-    if (m_Failed.contains(sprite.Id()) || m_Bytes > HardLimitBytes) return nullptr;
+    family->lastUsed = m_Frame;
+    const float turns = std::atan2(across.y, across.x) / kTwoPi; // -0.5 .. 0.5
+    const int step = static_cast<int>((turns + 1.0f) * static_cast<float>(family->steps) + 0.5f) % family->steps;
+    std::unique_ptr<Raster>& slot = family->rasters[static_cast<std::size_t>(step)];
+    if (!slot) {
+        if (m_Failed.contains(sprite.Id()) || m_Bytes > HardLimitBytes) return nullptr;
+        const float angle = static_cast<float>(step) * kTwoPi / static_cast<float>(family->steps);
+        slot = Make(sprite, static_cast<float>(halfA) * 0.5f, static_cast<float>(halfB) * 0.5f, mirrored, angle);
+        if (!slot) return nullptr;
+    }
+    slot->lastUsed = m_Frame;
+    return slot.get();
+}
+
+std::unique_ptr<RotatedSpriteCache::Raster> RotatedSpriteCache::Make(const Sprite& sprite, float qa, float qb, bool mirrored, float angle)
+{
     const bool scalable = sprite.IsScalable();
     const Upright* source =
         Source(sprite, scalable ? TextureCache::RasterSize(qa) : 0, scalable ? TextureCache::RasterSize(qb) : 0);
     if (source == nullptr) return nullptr;
 
     // The quad's edges at the step's angle, and the raster around its centre.
-    const float angle = static_cast<float>(step) * kTwoPi / static_cast<float>(steps);
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     const float e1x = qa * c, e1y = qa * s;
     const float sign = mirrored ? -1.0f : 1.0f;
     const float e2x = -sign * qb * s, e2y = sign * qb * c;
-    Raster raster;
+    auto raster = std::make_unique<Raster>();
     // Even sizes: a sprite centred on a pixel corner, as one on the grid of cells is, then lands
     // exactly, where an odd size would put it half a pixel off.
     auto evenCeil = [](float v) { return std::max(2, (static_cast<int>(std::ceil(v - 0.01f)) + 1) / 2 * 2); };
-    raster.width = evenCeil(std::fabs(e1x) + std::fabs(e2x));
-    raster.height = evenCeil(std::fabs(e1y) + std::fabs(e2y));
-    raster.lastUsed = m_Frame;
-    raster.pixels.assign(static_cast<std::size_t>(raster.width) * raster.height * 4, 0);
-    raster.spans.assign(static_cast<std::size_t>(raster.height) * 2, 0);
+    raster->width = evenCeil(std::fabs(e1x) + std::fabs(e2x));
+    raster->height = evenCeil(std::fabs(e1y) + std::fabs(e2y));
+    raster->lastUsed = m_Frame;
+    raster->pixels.assign(static_cast<std::size_t>(raster->width) * raster->height * 4, 0);
+    raster->spans.assign(static_cast<std::size_t>(raster->height) * 2, 0);
     const float inv1 = 1.0f / (qa * qa);
     const float inv2 = 1.0f / (qb * qb);
-    for (int y = 0; y < raster.height; ++y) {
-        int first = raster.width, end = 0;
-        const float oy = static_cast<float>(y) + 0.5f - static_cast<float>(raster.height) * 0.5f;
-        for (int x = 0; x < raster.width; ++x) {
-            const float ox = static_cast<float>(x) + 0.5f - static_cast<float>(raster.width) * 0.5f;
+    for (int y = 0; y < raster->height; ++y) {
+        int first = raster->width, end = 0;
+        const float oy = static_cast<float>(y) + 0.5f - static_cast<float>(raster->height) * 0.5f;
+        for (int x = 0; x < raster->width; ++x) {
+            const float ox = static_cast<float>(x) + 0.5f - static_cast<float>(raster->width) * 0.5f;
             const float u = (ox * e1x + oy * e1y) * inv1 + 0.5f;
             const float v = (ox * e2x + oy * e2y) * inv2 + 0.5f;
             if (u < 0.0f || u >= 1.0f || v < 0.0f || v >= 1.0f) continue;
@@ -140,17 +158,18 @@ const RotatedSpriteCache::Raster* RotatedSpriteCache::Get(const Sprite& sprite, 
             const int ty = std::min(source->height - 1, static_cast<int>(v * static_cast<float>(source->height)));
             const std::uint8_t* texel = source->pixels.data() + (static_cast<std::size_t>(ty) * source->width + tx) * 4;
             if (texel[3] == 0) continue;
-            std::uint8_t* out = raster.pixels.data() + (static_cast<std::size_t>(y) * raster.width + x) * 4;
+            std::uint8_t* out = raster->pixels.data() + (static_cast<std::size_t>(y) * raster->width + x) * 4;
             for (int ch = 0; ch < 3; ++ch) out[ch] = static_cast<std::uint8_t>(Div255(texel[ch] * texel[3]));
             out[3] = texel[3];
             first = std::min(first, x);
             end = x + 1;
         }
-        raster.spans[static_cast<std::size_t>(y) * 2] = static_cast<std::uint16_t>(std::min(first, end));
-        raster.spans[static_cast<std::size_t>(y) * 2 + 1] = static_cast<std::uint16_t>(end);
+        raster->spans[static_cast<std::size_t>(y) * 2] = static_cast<std::uint16_t>(std::min(first, end));
+        raster->spans[static_cast<std::size_t>(y) * 2 + 1] = static_cast<std::uint16_t>(end);
     }
-    m_Bytes += Footprint(raster.pixels.size(), raster.spans.size());
-    return &m_Rasters.emplace(key, std::move(raster)).first->second;
+    m_Bytes += Footprint(raster->pixels.size(), raster->spans.size());
+    ++m_Count;
+    return raster;
 }
 
 void RotatedSpriteCache::Blend(SDL_Surface& target, const SDL_Rect& clip, const Raster& raster, int x, int y, SDL_Color tint)
@@ -184,13 +203,19 @@ void RotatedSpriteCache::Trim()
 {
     ++m_Frame;
     if (m_Bytes <= SoftLimitBytes) return;
-    for (auto it = m_Rasters.begin(); it != m_Rasters.end();) {
-        if (m_Frame - it->second.lastUsed > kIdleFrames) {
-            m_Bytes -= Footprint(it->second.pixels.size(), it->second.spans.size());
-            it = m_Rasters.erase(it);
-        } else {
-            ++it;
+    m_Last = nullptr;
+    for (auto it = m_Families.begin(); it != m_Families.end();) {
+        for (std::unique_ptr<Raster>& raster : it->second.rasters) {
+            if (raster && m_Frame - raster->lastUsed > kIdleFrames) {
+                m_Bytes -= Footprint(raster->pixels.size(), raster->spans.size());
+                --m_Count;
+                raster.reset();
+            }
         }
+        if (m_Frame - it->second.lastUsed > kIdleFrames)
+            it = m_Families.erase(it);
+        else
+            ++it;
     }
     for (auto it = m_Sources.begin(); it != m_Sources.end();) {
         if (m_Frame - it->second.lastUsed > kIdleFrames) {
@@ -204,7 +229,9 @@ void RotatedSpriteCache::Trim()
 
 void RotatedSpriteCache::Clear()
 {
-    m_Rasters.clear();
+    m_Last = nullptr;
+    m_Count = 0;
+    m_Families.clear();
     m_Sources.clear();
     m_Failed.clear();
     m_Bytes = 0;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -54,9 +55,15 @@ public:
     void Trim();
     void Clear();
     std::size_t Bytes() const { return m_Bytes; }
-    std::size_t Count() const { return m_Rasters.size(); }
+    std::size_t Count() const { return m_Count; }
 
 private:
+    // The rasters of one sprite at one size and mirror, by angle step; made as drawn.
+    struct Family {
+        int steps = 0;
+        std::vector<std::unique_ptr<Raster>> rasters;
+        std::uint64_t lastUsed = 0;
+    };
     struct Upright {
         int width = 0;
         int height = 0;
@@ -65,7 +72,14 @@ private:
     };
     const Upright* Source(const Sprite& sprite, int width, int height);
 
-    std::unordered_map<std::uint64_t, Raster> m_Rasters;
+    // The raster for edges of qa and qb pixels turned by `angle` radians; null on failure.
+    std::unique_ptr<Raster> Make(const Sprite& sprite, float qa, float qb, bool mirrored, float angle);
+
+    std::unordered_map<std::uint64_t, Family> m_Families;
+    // Sprites come sorted by sprite and size: the family of the last one is most often the next's.
+    std::uint64_t m_LastKey = 0;
+    Family* m_Last = nullptr;
+    std::size_t m_Count = 0;
     std::unordered_map<std::uint64_t, Upright> m_Sources;
     std::unordered_map<std::uint32_t, bool> m_Failed;
     std::size_t m_Bytes = 0;
