@@ -1,14 +1,17 @@
-// Drawing a busy frame: 10,000 bullets of the five bullet sprites over a 64 x 64 ground (a tile
-// and a path arrow in every cell), with
-// the offscreen software renderer at 1280 x 720 (the slowest renderer the game runs on).
+// Drawing a busy frame: 10,000 bullets of the five bullet sprites over the ground of a 40 x 26
+// level (a tile and a path arrow in every cell), with the offscreen software renderer at
+// 1280 x 720 (the slowest renderer the game runs on).
 // RenderFrame/ppu/cached/batched: at 32 (the farthest zoom) or 64 pixels per unit; the ground
 // as the game draws it, one cached picture copied each frame (cached:1), or sprite by sprite
 // (cached:0, the baseline of the cache); sprites batched by texture (batched:1) or one draw
 // call each (batched:0, the baseline of the batching). The "Moving" variant moves every
-// bullet each frame, as play does, so world matrices are recomputed too.
+// bullet each frame, as play does, so world matrices are recomputed too. The "Triangles"
+// variant draws turned sprites as SDL's textured triangles instead of blends of pre-rotated
+// rasters (the baseline of those).
 // Counters: "draw_calls_per_frame" (target: at most 20 batched), "sprites_per_frame" drawn
-// sprite by sprite after culling, "allocs_per_frame" once warm (must stay 0), and
-// "ground_redraws" of the cached picture while timed (0: the ground does not change).
+// sprite by sprite after culling, "blends_per_frame" of them from pre-rotated rasters,
+// "allocs_per_frame" once warm (must stay 0), and "ground_redraws" of the cached picture while
+// timed (0: the ground does not change).
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationCounter.h"
@@ -29,27 +32,31 @@
 namespace {
 
 struct BusyScene {
-    BusyScene(int ppu, bool cached, bool batched)
+    static constexpr int Columns = 40;
+    static constexpr int Rows = 26;
+
+    BusyScene(int ppu, bool cached, bool batched, bool preRotated)
     {
         renderer = engine::Renderer::Offscreen(1280, 720);
         renderer->SetBatching(batched);
+        renderer->SetPreRotated(preRotated);
         system = std::make_unique<engine::RenderSystem>(*renderer);
-        if (cached) system->SetCachedLayer(1, {-0.5f, -0.5f, 64.0f, 64.0f});
+        if (cached) system->SetCachedLayer(1, {-0.5f, -0.5f, static_cast<float>(Columns), static_cast<float>(Rows)});
         engine::GameObject* eye = scene.CreateGameObject("Camera");
-        eye->GetTransform().SetPosition({31.5f, 31.5f, -10});
+        eye->GetTransform().SetPosition({(Columns - 1) * 0.5f, (Rows - 1) * 0.5f, -10});
         auto* camera = eye->AddComponent<engine::Camera>();
         camera->SetPixelSize(1280, 720);
         eye->AddComponent<engine::PixelPerfectCamera>()->SetAssetsPPU(ppu);
         const engine::Rect view = camera->ViewRect();
 
-        for (int y = 0; y < 64; ++y) {
-            for (int x = 0; x < 64; ++x) {
+        for (int y = 0; y < Rows; ++y) {
+            for (int x = 0; x < Columns; ++x) {
                 engine::GameObject* tile = scene.CreateGameObject("Ground");
                 tile->GetTransform().SetPosition({static_cast<float>(x), static_cast<float>(y), 0});
                 auto* sprite = tile->AddComponent<engine::SpriteRenderer>();
                 sprite->SetSprite(std::string_view("Sprite/Misc/ground"));
                 sprite->SetColor(
-                    (x + y * 64) % 2 != 0 ? engine::Rgba{0.53f, 0.7f, 0.4f, 1} : engine::Rgba{0.62f, 0.78f, 0.47f, 1});
+                    (x + y * Columns) % 2 != 0 ? engine::Rgba{0.53f, 0.7f, 0.4f, 1} : engine::Rgba{0.62f, 0.78f, 0.47f, 1});
                 // And its path arrow, as the map view draws one over every cell.
                 engine::GameObject* arrow = scene.CreateGameObject("Arrow");
                 arrow->GetTransform().SetPositionAndRotation(
@@ -83,9 +90,9 @@ struct BusyScene {
     std::vector<engine::Transform*> moving;
 };
 
-void Frame(benchmark::State& state, bool move)
+void Frame(benchmark::State& state, bool move, bool preRotated = true)
 {
-    BusyScene busy(static_cast<int>(state.range(0)), state.range(1) != 0, state.range(2) != 0);
+    BusyScene busy(static_cast<int>(state.range(0)), state.range(1) != 0, state.range(2) != 0, preRotated);
     // Warm: textures rasterised, lists grown, the ground cached.
     for (int i = 0; i < 2; ++i) {
         busy.system->DrawScene(busy.scene);
@@ -108,12 +115,14 @@ void Frame(benchmark::State& state, bool move)
     const double frames = static_cast<double>(state.iterations());
     state.counters["draw_calls_per_frame"] = busy.system->DrawCalls();
     state.counters["sprites_per_frame"] = busy.system->SpritesDrawn();
+    state.counters["blends_per_frame"] = busy.renderer->Blends();
     state.counters["allocs_per_frame"] = static_cast<double>(allocated) / frames;
     state.counters["ground_redraws"] = busy.system->CachedLayerRedraws() - redraws;
 }
 
 void RenderFrame(benchmark::State& state) { Frame(state, false); }
 void RenderFrameMoving(benchmark::State& state) { Frame(state, true); }
+void RenderFrameTriangles(benchmark::State& state) { Frame(state, false, false); }
 
 // 32 pixels per unit is the farthest zoom (the most ground on screen), 64 the usual one. Each
 // baseline runs beside what it is the baseline of, so their ratio comes from one run.
@@ -129,6 +138,12 @@ BENCHMARK(RenderFrame)
 BENCHMARK(RenderFrameMoving)
     ->ArgNames({"ppu", "cached", "batched"})
     ->Args({32, 1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(RenderFrameTriangles)
+    ->ArgNames({"ppu", "cached", "batched"})
+    ->Args({32, 1, 1})
+    ->Args({64, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
