@@ -1,7 +1,9 @@
 // Bullets multiplying without end: a 40 x 26 level with 112 launchers and 144 modifiers of every
 // kind (dividers and scatterers among them), played headless for 120 s of game time at speed 3,
 // as `refract --headless --level FILE --seconds 120 --speed 3` does. One iteration is the whole
-// run. Counters: "peak_live_bullets" (at most Bullet::LiveBudget: the budget holds fire there),
+// run. The shipped catalogue keeps bullets short-lived, so the run loads a flood catalogue of its
+// own first: the shipped one with lifetimes of several seconds and modifiers that prolong them,
+// which multiplies bullets until the budget holds fire. Counters: "peak_live_bullets" (at most Bullet::LiveBudget: the budget holds fire there),
 // "peak_mb" (the process's peak resident memory during the run; goal at most 256) and
 // "game_seconds"; the time is the run's wall time (goal under 30 s).
 #include <benchmark/benchmark.h>
@@ -12,10 +14,13 @@
 #include "support/PeakMemory.h"
 #include "support/ScratchLevel.h"
 
+#include "Constant/Game.h"
 #include "Core/Bullet.h"
+#include "Core/JsonRead.h"
 #include "Core/LevelFile.h"
 #include "Core/MapData.h"
 #include "Play/HeadlessRunner.h"
+#include "engine/resources/ResourceStore.h"
 #include "engine/time/Time.h"
 
 namespace {
@@ -64,8 +69,35 @@ std::string LevelText()
     return Core::LevelFile::Write(map);
 }
 
+// The shipped catalogue with every launcher's bullets living 4 s, the bounce modifier adding 1.5 s
+// and two bounces, and the orbit modifier 2 s: bullets outlive their volleys many times over.
+bool LoadFloodCatalogue()
+{
+    const auto text = engine::ResourceStore::Shared().LoadText(Constant::Game::BuildingDataPah, engine::Files::MaxCatalogueBytes);
+    if (!text) return false;
+    Core::JsonRead::Json catalogue = Core::JsonRead::Json::parse(*text, nullptr, false);
+    if (!catalogue.is_array()) return false;
+    for (auto& entry : catalogue) {
+        if (!entry.is_object() || !entry.contains("Data") || !entry["Data"].is_object()) continue;
+        auto& data = entry["Data"];
+        const int id = entry.value("Id", 0);
+        if (data.contains("BulletData")) data["BulletData"]["ActiveTime"] = 4.0;
+        if (id == 13) {
+            data["ActiveTime"] = 1.5;
+            data["Bounce"] = 2;
+        }
+        if (id == 17) data["ActiveTime"] = 2.0;
+    }
+    Constant::Game::BuildingDataDic.Clear();
+    return Constant::Game::LoadBuildingData(catalogue.dump(), "flood catalogue").Ok();
+}
+
 void BulletFlood(benchmark::State& state)
 {
+    if (!LoadFloodCatalogue()) {
+        state.SkipWithError("the flood catalogue did not load");
+        return;
+    }
     const std::filesystem::path file = bench::WriteScratchLevel("Flood.json", LevelText());
 
     HeadlessRunner::Options options;
@@ -89,6 +121,7 @@ void BulletFlood(benchmark::State& state)
     state.counters["peak_mb"] = peak;
     state.counters["game_seconds"] = static_cast<double>(report.Steps) * engine::Time::FixedDeltaTime;
     std::filesystem::remove_all(file.parent_path());
+    Constant::Game::BuildingDataDic.Clear();
 }
 BENCHMARK(BulletFlood)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
