@@ -8,7 +8,9 @@
 #include "engine/resources/Template.h"
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 using engine::GameObject;
@@ -131,6 +133,31 @@ TEST_F(ObjectPoolTest, CullingDestroysTheNewestIdleClonesAfterTheDelayAtMostAPas
 
     // The survivors are reused oldest first.
     EXPECT_EQ(manager->SpawnBullet(clone), made[0]);
+}
+
+TEST_F(ObjectPoolTest, CullingSparesClonesInSteadyUseAndTakesOnlyTheSpareOnes)
+{
+    // Every frame `used` clones of a template with `clones` are spawned and returned, as bullets
+    // that end and are fired again; the pass after 60 s may destroy only what that reuse never
+    // reached, and at most 30.
+    const struct {
+        int clones, used, kept;
+    } rows[] = {{40, 40, 40}, {60, 40, 40}, {80, 20, 50}};
+    for (std::size_t r = 0; r < std::size(rows); ++r) {
+        const auto& row = rows[r];
+        auto templ = engine::Template::Parse("Test/Steady" + std::to_string(r), R"({"Name": "Steady"})");
+        std::vector<Handle<GameObject>> made;
+        for (int i = 0; i < row.clones; ++i) made.emplace_back(manager->SpawnBullet(templ));
+        for (const auto& handle : made) manager->Unspawn(handle.Get());
+        for (int frame = 0; frame < 122; ++frame) { // 61 s
+            std::vector<GameObject*> used;
+            for (int i = 0; i < row.used; ++i) used.push_back(manager->SpawnBullet(templ));
+            for (GameObject* g : used) manager->Unspawn(g);
+            Run(1, 0.5f);
+        }
+        const auto kept = std::count_if(made.begin(), made.end(), [](const auto& h) { return static_cast<bool>(h); });
+        EXPECT_EQ(kept, row.kept) << row.clones << " clones, " << row.used << " in use";
+    }
 }
 
 TEST_F(ObjectPoolTest, NothingIsCulledWhilePausedAndClonesInUseAreNeverCulled)

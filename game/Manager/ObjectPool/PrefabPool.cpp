@@ -23,6 +23,8 @@ engine::GameObject* PrefabPool::SpawnInstance()
 {
     if (despawnedList.Empty()) return SpawnNew();
     engine::Handle<engine::GameObject> handle = despawnedList.Pop();
+    const int idle = static_cast<int>(despawnedList.Count());
+    if (m_IdleLow < 0 || idle < m_IdleLow) m_IdleLow = idle;
     engine::GameObject* instance = handle.Get();
     if (!Exists(instance)) {
         engine::Log::Info("池内拿出来的对象是null， 被私自Destroy了, Prefab==" + PrefabText());
@@ -66,8 +68,13 @@ bool PrefabPool::DespawnInstance(engine::GameObject& instance)
 engine::Routine PrefabPool::CullDespawned()
 {
     while (TotalCount() > cullAbove) {
+        m_IdleLow = -1;
         co_await engine::WaitForSeconds{static_cast<float>(cullDelay)};
-        for (int i = 0; i < cullMaxPerPass; ++i) {
+        // Clones that reuse reached during the wait are in steady use: destroying them would only
+        // make the next spawns clone the template again. A pass takes at most the idle clones
+        // that no reuse reached, all of them when nothing was reused (after a burst).
+        const int spare = m_IdleLow < 0 ? static_cast<int>(despawnedList.Count()) : m_IdleLow;
+        for (int i = 0; i < std::min(cullMaxPerPass, spare); ++i) {
             if (TotalCount() <= cullAbove || despawnedList.Empty()) break;
             engine::GameObject* instance = despawnedList.PopBack().Get();
             SpawnPool* pool = spawnPool.Get();

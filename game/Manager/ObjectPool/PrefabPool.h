@@ -6,7 +6,10 @@
 // clones, starts one culling routine on the spawn pool's object: every `cullDelay` seconds of
 // game time (standing still while paused) it destroys up to `cullMaxPerPass` of the most
 // recently returned idle clones, until the total is back to `cullAbove` or no idle clone is
-// left. Clones in use are never culled.
+// left. Clones in use are never culled, and neither are clones in steady use: when spawns
+// reused idle clones during a wait, that pass destroys no more than the fewest idle clones
+// left after any of those reuses, so a template whose clones come and go every step keeps
+// them instead of cloning again after every pass.
 //
 // The lists hold handles, so a clone destroyed behind the pool's back reads as none; pooled
 // clones must only be destroyed through the pool. Once a template has enough clones, spawning
@@ -70,4 +73,7 @@ public:
 
 private:
     engine::RoutineId m_CullRoutine;
+    // The fewest idle clones left after a reuse since the current culling wait began; -1 while
+    // no clone was reused in it.
+    int m_IdleLow = -1;
 };
