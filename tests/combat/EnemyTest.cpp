@@ -1,5 +1,10 @@
 #include "CombatFixture.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
 #include "engine/core/Log.h"
 
 using combat::CombatWorld;
@@ -7,6 +12,12 @@ using combat::CombatWorld;
 namespace {
 using EnemyWalk = CombatWorld;
 using EnemyLife = CombatWorld;
+
+std::string ReadLevel(const char* name)
+{
+    std::ifstream file(std::filesystem::path(REFRACT_TEST_DATA_DIR) / "map" / name);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
 } // namespace
 
 TEST_F(EnemyWalk, OneTileTakesPointEightSecondsPlusOneRestingStep)
@@ -110,4 +121,80 @@ TEST_F(EnemyLife, ArrivingAtTheHeartCostsOneHitPointAndNoMana)
     EXPECT_EQ(GameLogic::Hp(), GameLogic::InitialHp - 1);
     EXPECT_EQ(GameLogic::Mana(), 100);
     EXPECT_EQ(ActiveEnemies(), 0);
+}
+
+TEST_F(EnemyWalk, EveryEnemyLeavesPlayAndEveryWaveEndsOnWindingRoads)
+{
+    // Nothing is built, so every enemy must reach the heart, each within the time the slowest
+    // one needs to walk every tile of the grid, and the next wave must follow.
+    const struct {
+        const char* name;
+        std::string level;
+    } cases[] = {
+        // A road spiralling in to the heart at the centre, open ground between its turns.
+        {"spiral", ReadLevel("Map_Spiral.json")},
+        // Walls between the turns and road on all four sides of the heart.
+        {"ring", combat::LevelJson({
+                     "#####################",
+                     "#Srrrrrrrrrrrrrrrrrr#",
+                     "##################.r#",
+                     "#rrrrrrrrrrrrrrrr#.r#",
+                     "#r##############r#.r#",
+                     "#r#rrrrrrrrrrrr#r#.r#",
+                     "#r#r####r#####r#r#.r#",
+                     "#r#r##rrDrr###r#r#.r#",
+                     "#r#r##r#r#r###r#r#.r#",
+                     "#r#r##rrrrr###r#r#.r#",
+                     "#r#rrrrrrrrrrrr#r#.r#",
+                     "#r##############r#.r#",
+                     "#rrrrrrrrrrrrrrrr#rr#",
+                     "#####################",
+                 })},
+        // U-turns without a gap, dead ends beside the road, the heart in a pocket of road.
+        {"u-turns", combat::LevelJson({
+                        "###################",
+                        "#Srrrrrrrrrrrrrrrr#",
+                        "#rrrrrrrrrrrrrrrrr#",
+                        "#r.r.r.r.r.r.r.r..#",
+                        "#rrrrrrrrrrrrrrrrr#",
+                        "#................r#",
+                        "#.......rDr......r#",
+                        "#.......rrr......r#",
+                        "#........rrrrrrrrr#",
+                        "###################",
+                    })},
+    };
+    constexpr int Waves = 3; // 5 + 7 + 9 enemies
+    constexpr float SlowestSpeed = 0.5f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.level.empty());
+        GameLogic::MapJson = c.level;
+        GameLogic::MapName = c.name;
+        ASSERT_TRUE(GameEntry::OnEnterGame());
+        scene.FlushDestroyed();
+        events = {};
+        RecordEvents();
+        const int tiles = GameLogic::Tilemap()->Count();
+        const int longestWalk = static_cast<int>(static_cast<float>(tiles) / SlowestSpeed / engine::Time::FixedDeltaTime) + tiles;
+        std::map<int, int> shownAt;
+        std::vector<Core::Enemy*> enemies;
+        int step = 0;
+        for (; step < Waves * (longestWalk + 2000) && GameLogic::State().Wave <= Waves; ++step) {
+            Steps(1);
+            if (GameLogic::Hp() < GameLogic::InitialHp) GameLogic::AddHp(GameLogic::InitialHp);
+            if (step % 25 != 0) continue;
+            scene.FindObjectsOfType<Core::Enemy>(enemies);
+            for (const Core::Enemy* e : enemies) {
+                if (e->Hided()) continue;
+                int age = step - shownAt.try_emplace(e->SerialId(), step).first->second;
+                engine::Vec3 at = e->GetTransform().Position();
+                ASSERT_LE(age, longestWalk) << "enemy " << e->SerialId() << " stays at " << at.x << ", " << at.y;
+            }
+        }
+        EXPECT_EQ(GameLogic::State().Wave, Waves + 1) << "after " << step << " steps";
+        EXPECT_EQ(events.Arrivals, 5 + 7 + 9);
+        GameEntry::Event().Unsubscrible(DamageEventArgs::EventId, events.Bound());
+        GameEntry::Event().Unsubscrible(EnemyDeadEventArgs::EventId, events.Bound());
+    }
 }
