@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "Constant/Game.h"
@@ -108,6 +109,7 @@ BalancePlanner::BalancePlanner(BalanceStrategy strategy, const Core::Tilemap& ti
         if (!Allowed(*entry)) continue;
         m_Entries.push_back(entry.get());
     }
+    const Core::BuildingData* leant = m_LeanIsModifier ? catalogue.Find(m_Strategy.BuildingId) : nullptr;
     for (const Core::BuildingData* entry : m_Entries) {
         if (entry->AsLauncherData() == nullptr) continue;
         std::vector<Placement> options;
@@ -117,7 +119,9 @@ BalancePlanner::BalancePlanner(BalanceStrategy strategy, const Core::Tilemap& ti
             for (Core::Direction facing : Facings) {
                 if (!entry->Rotable && facing != Core::Direction::Up) continue;
                 const Core::Direction d = entry->Rotable ? facing : Core::Direction::None;
-                const double value = LauncherValue(*entry, x, y, d);
+                const double alone = LauncherValue(*entry, x, y, d);
+                const double pair = leant != nullptr ? PairValue(*entry, x, y, d, *leant) : 0.0;
+                const double value = std::max(alone, pair);
                 if (value > 0.0) options.push_back({x, y, entry->Id, d, entry->Cost, value});
             }
         }
@@ -140,9 +144,33 @@ bool BalancePlanner::Allowed(const Core::BuildingData& entry) const
 {
     if (!LaunchersOnly(entry) && !IsModifier(entry)) return false;
     if (m_Strategy.Type != BalanceStrategy::Kind::LeanOn) return true;
-    // Leaning on a launcher keeps every modifier; leaning on a modifier keeps every launcher.
-    if (entry.Id == m_Strategy.BuildingId) return true;
-    return LaunchersOnly(entry) ? m_LeanIsModifier : !m_LeanIsModifier;
+    // Leaning on a modifier keeps every launcher and the other modifiers, which go where the
+    // leant-on one does not. Leaning on a launcher keeps every modifier, and the other launchers
+    // only as an opener (see Opener).
+    return true;
+}
+
+bool BalancePlanner::Opener(std::int32_t buildingId) const
+{
+    if (m_Strategy.Type != BalanceStrategy::Kind::LeanOn || m_LeanIsModifier) return true;
+    if (buildingId == m_Strategy.BuildingId) return true;
+    // A dear launcher cannot open a level: a few others pay for it, and are replaced by it later.
+    return m_LeantPlaced == 0 && m_Openers < MaxOpeners;
+}
+
+double BalancePlanner::PairValue(const Core::BuildingData& launcher, std::int32_t x, std::int32_t y, Core::Direction facing,
+    const Core::BuildingData& modifier) const
+{
+    std::int32_t dx = 0, dy = 0;
+    TileStep(facing, dx, dy);
+    const std::int32_t fx = x + dx, fy = y + dy;
+    if ((dx == 0 && dy == 0) || fx < 0 || fy < 0 || fx >= m_Width || fy >= m_Height) return 0.0;
+    const std::int32_t front = fx + fy * m_Width;
+    if (!FreeFor(front)) return 0.0;
+    const Core::Direction push = modifier.Rotable ? facing : Core::Direction::None;
+    const double both = Shoot(launcher, x, y, facing, front, {&modifier, push});
+    // Per mana as the two together: the launcher's share of the pair's price.
+    return both * launcher.Cost / std::max(1, launcher.Cost + modifier.Cost);
 }
 
 double BalancePlanner::LauncherValue(
@@ -282,19 +310,26 @@ void BalancePlanner::RefreshModifierOptions(PlacedLauncher& launcher)
     if (m_Strategy.Type == BalanceStrategy::Kind::LeanOn) {
         for (const Core::BuildingData* entry : m_Entries) {
             if (entry->AsLauncherData() == nullptr || entry == launcher.Entry) continue;
+            if (!m_LeanIsModifier && entry->Id != m_Strategy.BuildingId) continue;
             const double gain = LauncherValue(*entry, launcher.X, launcher.Y, launcher.Facing) - base;
             // Worth a demolition only when clearly better.
-            if (gain <= 0.25 * base) continue;
+            if (gain <= 0.1 * base) continue;
             if (!launcher.Upgrade || gain / entry->Cost > launcher.Upgrade->Value / launcher.Upgrade->Cost)
                 launcher.Upgrade = Placement{launcher.X, launcher.Y, entry->Id, launcher.Facing, entry->Cost, gain, true};
         }
     }
     {
+        bool leantInFront = false;
+        for (std::int32_t tile : launcher.Front) {
+            auto found = m_Modifiers.find(tile);
+            if (found != m_Modifiers.end() && found->second.Entry->Id == m_Strategy.BuildingId) leantInFront = true;
+        }
         for (std::int32_t tile : launcher.Front) {
             if (!FreeFor(tile)) continue;
             for (const Core::BuildingData* entry : m_Entries) {
                 if (!IsModifier(*entry)) continue;
-                Placement best{tile % m_Width, tile / m_Width, entry->Id, Core::Direction::None, entry->Cost, -1.0};
+                Placement best{tile % m_Width, tile / m_Width, entry->Id, Core::Direction::None, entry->Cost,
+                    -std::numeric_limits<double>::infinity()};
                 for (Core::Direction facing : Facings) {
                     const Core::Direction d = entry->Rotable ? facing : Core::Direction::None;
                     const double gain = Shoot(*launcher.Entry, launcher.X, launcher.Y, launcher.Facing, tile, {entry, d}) - base;
@@ -304,8 +339,11 @@ void BalancePlanner::RefreshModifierOptions(PlacedLauncher& launcher)
                     }
                     if (!entry->Rotable) break;
                 }
-                // A leant-on modifier goes in front even when the estimate sees no gain in it.
-                if (best.Value > 0.0 || m_Strategy.BuildingId == entry->Id) {
+                // A leant-on modifier goes in front of every launcher once, even when the estimate
+                // sees no gain in it (but not where it spoils the volley); the tile after it takes
+                // whatever is worth most.
+                const bool forced = m_Strategy.BuildingId == entry->Id && !leantInFront && best.Value > -0.05 * base;
+                if (best.Value > 0.0 || forced) {
                     if (best.Value <= 0.0 && entry->Rotable) best.Facing = launcher.Facing;
                     best.Value = std::max(best.Value, 0.0);
                     launcher.Options.push_back(best);
@@ -326,14 +364,13 @@ std::optional<BalancePlanner::Placement> BalancePlanner::Next(std::int32_t mana)
     if (m_LeanIsModifier) {
         for (const PlacedLauncher& launcher : m_Launchers)
             for (const Placement& option : launcher.Options)
-                if (option.BuildingId == m_Strategy.BuildingId) {
-                    if (option.Cost <= mana) return option;
-                    return std::nullopt;
-                }
+                // Saving up for it before any launcher had room would starve the first waves.
+                if (option.BuildingId == m_Strategy.BuildingId && option.Cost <= mana) return option;
     }
 
     const Placement* best = nullptr;
     double bestScore = 0.0;
+    const bool leanOnLauncher = m_Strategy.Type == BalanceStrategy::Kind::LeanOn && !m_LeanIsModifier;
     auto consider = [&](const Placement& option) {
         if (greedy && option.Cost > mana) return;
         if (option.Value <= 0.0) return;
@@ -351,11 +388,18 @@ std::optional<BalancePlanner::Placement> BalancePlanner::Next(std::int32_t mana)
             const std::int32_t tile = options[at].X + options[at].Y * m_Width;
             if (FreeFor(tile) && !m_Kept[static_cast<std::size_t>(tile)]) break;
         }
-        if (at < options.size()) consider(options[at]);
+        if (at < options.size() && Opener(options[at].BuildingId)) {
+            // The first of the leant-on launcher as soon as it can be paid.
+            if (leanOnLauncher && m_LeantPlaced == 0 && options[at].BuildingId == m_Strategy.BuildingId &&
+                options[at].Cost <= mana)
+                return options[at];
+            consider(options[at]);
+        }
     }
     for (const PlacedLauncher& launcher : m_Launchers) {
         for (const Placement& option : launcher.Options) consider(option);
-        if (launcher.Upgrade) consider(*launcher.Upgrade);
+        // Never saved up for: early on it would starve the defence it is meant to improve.
+        if (launcher.Upgrade && launcher.Upgrade->Cost <= mana) consider(*launcher.Upgrade);
     }
     if (best == nullptr) return std::nullopt;
     if (best->Cost <= mana) return *best;
@@ -366,6 +410,7 @@ std::optional<BalancePlanner::Placement> BalancePlanner::Next(std::int32_t mana)
         for (const Placement& option : options) {
             const std::int32_t tile = option.X + option.Y * m_Width;
             if (option.Cost > mana || !FreeFor(tile) || m_Kept[static_cast<std::size_t>(tile)]) continue;
+            if (!Opener(option.BuildingId)) break;
             if (affordable == nullptr || option.Value > affordable->Value) affordable = &option;
             break;
         }
@@ -384,15 +429,21 @@ void BalancePlanner::Done(const Placement& placement, bool built)
         for (PlacedLauncher& launcher : m_Launchers)
             if (launcher.X == placement.X && launcher.Y == placement.Y) {
                 // A refused replacement leaves the tile empty (the old launcher is gone): given up.
-                if (built && entry != nullptr)
+                if (built && entry != nullptr) {
                     launcher.Entry = entry;
-                else
+                    if (entry->Id == m_Strategy.BuildingId) ++m_LeantPlaced;
+                } else {
                     launcher.Entry = nullptr;
+                }
                 RefreshModifierOptions(launcher);
             }
         return;
     }
     if (built && entry != nullptr && !IsModifier(*entry)) {
+        if (entry->Id == m_Strategy.BuildingId)
+            ++m_LeantPlaced;
+        else
+            ++m_Openers;
         PlacedLauncher launcher{entry, placement.X, placement.Y, placement.Facing, {}, {}, std::nullopt, 0.0};
         std::int32_t dx = 0, dy = 0;
         TileStep(placement.Facing, dx, dy);

@@ -78,6 +78,12 @@ private:
 
     bool Allowed(const Core::BuildingData& entry) const;
     bool LaunchersOnly(const Core::BuildingData& entry) const;
+    // A launcher's value with `modifier` on the free tile in front of it, counted at the
+    // launcher's share of the pair's price; 0 when that tile is not free ground.
+    double PairValue(const Core::BuildingData& launcher, std::int32_t x, std::int32_t y, Core::Direction facing,
+        const Core::BuildingData& modifier) const;
+    // Whether this launcher may be placed now (leaning on a launcher allows others only to open).
+    bool Opener(std::int32_t buildingId) const;
     bool IsModifier(const Core::BuildingData& entry) const;
     void RefreshModifierOptions(PlacedLauncher& launcher);
     // The volley's value with the modifiers placed so far, and `trial` on `trialTile` (-1: none).
@@ -87,6 +93,9 @@ private:
 
     BalanceStrategy m_Strategy;
     bool m_LeanIsModifier = false;
+    static constexpr std::int32_t MaxOpeners = 3;
+    std::int32_t m_LeantPlaced = 0;
+    std::int32_t m_Openers = 0;
     std::int32_t m_Width = 0;
     std::int32_t m_Height = 0;
     std::vector<Cell> m_Cells;

@@ -1,6 +1,7 @@
 #include "Play/BalanceTable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <numeric>
 
@@ -40,6 +41,9 @@ std::string BalanceTable::Row::ToJson() const
     j["kills"] = Kills;
     j["manaUnspent"] = ManaUnspent;
     j["manaSpent"] = ManaSpent;
+    nlohmann::ordered_json seconds = nlohmann::ordered_json::array();
+    for (float t : Seconds) seconds.push_back(std::round(static_cast<double>(t) * 10.0) / 10.0);
+    j["seconds"] = seconds;
     j["built"] = Built;
     j["best"] = Best;
     return j.dump();
@@ -50,7 +54,7 @@ void BalanceTable::Add(const BalanceRun::Outcome& outcome)
     auto row = std::find_if(
         m_Rows.begin(), m_Rows.end(), [&](const Row& r) { return r.Level == outcome.Level && r.Strategy == outcome.Strategy; });
     if (row == m_Rows.end()) {
-        m_Rows.push_back({outcome.Level, outcome.Strategy, {}, {}, {}, {}, {}, {}, false});
+        m_Rows.push_back({outcome.Level, outcome.Strategy, {}, {}, {}, {}, {}, {}, {}, false});
         row = m_Rows.end() - 1;
     }
     row->Seeds.push_back(outcome.Seed);
@@ -58,6 +62,7 @@ void BalanceTable::Add(const BalanceRun::Outcome& outcome)
     row->Kills.push_back(outcome.Kills);
     row->ManaUnspent.push_back(outcome.ManaUnspent);
     row->ManaSpent.push_back(outcome.ManaSpent);
+    row->Seconds.push_back(outcome.Seconds);
     for (const auto& [name, count] : outcome.Built) row->Built[name] += count;
 }
 

@@ -23,6 +23,8 @@ public:
         std::vector<std::int32_t> Kills;
         std::vector<std::int32_t> ManaUnspent;
         std::vector<std::int32_t> ManaSpent;
+        // Game seconds each run lasted: to the heart's fall, or the time limit.
+        std::vector<float> Seconds;
         // Buildings placed over all seeds, by name.
         std::map<std::string, std::int32_t> Built;
         bool Best = false;

@@ -79,9 +79,15 @@ TEST(BalancePlanner, PlansWhatEachStrategyWouldBuild)
     ASSERT_TRUE(second);
     EXPECT_FALSE(second->X == first->X && second->Y == first->Y) << "a tile holds one building";
 
-    // The leaning strategy builds only its launcher, and here nothing of use exists.
+    // Leaning on a launcher that cannot hit: a few others open the level, then nothing more.
     BalancePlanner lean({"lean:l4", BalanceStrategy::Kind::LeanOn, 4}, f.Map, f.Paths, f.Catalogue);
-    EXPECT_FALSE(lean.Next(10000));
+    int openers = 0;
+    while (auto next = lean.Next(10000)) {
+        ASSERT_EQ(next->BuildingId, 3);
+        lean.Done(*next, true);
+        ASSERT_LT(++openers, 10) << "the openers never stop";
+    }
+    EXPECT_EQ(openers, 3);
 }
 
 TEST(BalanceTable, RanksHeldSeedsThenLaterWavesAndPrintsOneObjectPerLevelAndStrategy)
