@@ -32,7 +32,7 @@ expect_field(expectFailures 0)
 expect_field(actionsRefused 0)
 expect_field(actionsApplied 25)
 expect_field(level "Config/Map/Map_1")
-expect_field(mana 340)
+expect_field(mana 525)
 
 # Count 2, then "SoundVolume" "0.3" "MusicVolume" "0.65", each with its length byte in front.
 file(READ "${DATA_DIR}/Setting.txt" settings HEX)

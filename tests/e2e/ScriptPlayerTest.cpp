@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Constant/Game.h"
+#include "Core/Building/BuildingData.h"
 #include "Core/GameLogic.h"
 #include "GameEntry.h"
 #include "Manager/CameraController.h"
@@ -160,13 +162,13 @@ TEST_F(ScriptPlay, TapsBuildWhereThePlayerTouchesAndMissBesideTheGrid)
                                  "expect mana = " +
         std::to_string(start) +
         "\n"
-        "tap tile 3 4\n"
+        "tap tile 5 4\n"
         "expect mana = " +
-        std::to_string(start - 60) + "\n");
+        std::to_string(start - Constant::Game::BuildingDataDic[3].Cost) + "\n");
     Play(player);
     EXPECT_EQ(player.Applied(), 3);
     EXPECT_EQ(player.ExpectFailures(), 0) << player.Failures().front();
-    ASSERT_NE(GameLogic::Tilemap()->Tile(3, 4)->Building, nullptr);
+    ASSERT_NE(GameLogic::Tilemap()->Tile(5, 4)->Building, nullptr);
 }
 
 TEST_F(ScriptPlay, AScriptSeesAPaletteEntryDimmedUntilTheManaAllowsIt)

@@ -63,9 +63,9 @@ TEST_F(WholeRun, MenuLevelListLevelLostSummaryMenuAndAnotherLevel)
     EXPECT_EQ(r.ActionsRefused, 0);
     // 17 presses, 4 taps, 2 slides, a drag and a pinch; headless, nobody takes the screenshots.
     EXPECT_EQ(r.ActionsApplied, 25);
-    // The run ends in the second level, one launcher (60) bought from its 400 mana.
+    // The run ends in the second level, one launcher (75) bought from its 600 mana.
     EXPECT_EQ(r.Level, "Config/Map/Map_1");
-    EXPECT_EQ(r.Mana, 340);
+    EXPECT_EQ(r.Mana, 525);
     EXPECT_EQ(r.Hp, 10);
     EXPECT_FALSE(r.GameOver);
     EXPECT_EQ(r.Waves, 1);
@@ -135,7 +135,7 @@ TEST_F(WholeRun, AScriptHeldByAPauseIsGivenUpAtTheBudget)
     EXPECT_EQ(result.Run->ExpectFailures, 1);
     ASSERT_EQ(result.Errors.size(), 1u);
     EXPECT_EQ(result.Errors[0], "stuck.txt:3: the script did not finish within 40 real seconds; 1 line(s) left");
-    EXPECT_EQ(result.Run->Mana, 400);
+    EXPECT_EQ(result.Run->Mana, 600);
 }
 
 TEST_F(WholeRun, TheAskedSpeedShowsOnTheSpeedToggles)

@@ -175,12 +175,14 @@ TEST_F(InGamePicture, ThePreviewDrawsTheLaunchersReachGreenOnFreeGroundAndRedOnT
     };
     for (Row row : {Row{Core::TileContentType::Empty, true, "forms_ingame_preview_free.png"},
              Row{Core::TileContentType::Road, false, "forms_ingame_preview_road.png"}}) {
-        // A tile of that kind in the middle rows, with room on its left for the reach (facing Left).
+        // A tile of that kind in the middle rows whose reach (facing Left) runs over the same kind.
         const Core::Tile* tile = nullptr;
+        auto free = [&](std::int32_t x, std::int32_t y) {
+            return map.Tile(x, y)->ConentType() == row.content && GameLogic::BuildingAt(*map.Tile(x, y)) == nullptr;
+        };
         for (std::int32_t x = map.Width() - 1; x >= 4 && tile == nullptr; --x)
             for (std::int32_t y = 3; y < map.Height() - 3 && tile == nullptr; ++y)
-                if (map.Tile(x, y)->ConentType() == row.content && GameLogic::BuildingAt(*map.Tile(x, y)) == nullptr)
-                    tile = map.Tile(x, y);
+                if (free(x, y) && free(x - 2, y) && free(x - 3, y)) tile = map.Tile(x, y);
         ASSERT_NE(tile, nullptr) << row.file;
         fingers->MouseMove(ScreenOfTile(tile->X(), tile->Y()));
         Frames(1);
@@ -189,7 +191,12 @@ TEST_F(InGamePicture, ThePreviewDrawsTheLaunchersReachGreenOnFreeGroundAndRedOnT
         engine::Surface::SavePng(*pic, row.file);
         // On the reach line, two and a half tiles to the left.
         const engine::Vec2 on = ScreenOfWorld({static_cast<float>(tile->X()) - 2.5f, static_cast<float>(tile->Y()), 0});
-        const engine::Pixel p = engine::Surface::At(*pic, static_cast<int>(on.x), static_cast<int>(on.y));
+        // The line is a few pixels thick; where its middle falls depends on the map's scale.
+        engine::Pixel p = engine::Surface::At(*pic, static_cast<int>(on.x), static_cast<int>(on.y));
+        for (int dy = -3; dy <= 3; ++dy) {
+            const engine::Pixel q = engine::Surface::At(*pic, static_cast<int>(on.x), static_cast<int>(on.y) + dy);
+            if (row.green ? q.g - q.r > p.g - p.r : q.r - q.g > p.r - p.g) p = q;
+        }
         // The first level's free ground all lies beside a road and is drawn light green itself,
         // so the green line shows less against it than the red one does on the road.
         if (row.green)

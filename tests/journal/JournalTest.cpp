@@ -142,8 +142,8 @@ protected:
         options.Speed = 2.0f;
         options.Seed = 5;
         options.ScriptPath = Write(dir.Path() / "defence.txt",
-            "build 3 5 4 Right\n1 build 19 7 5 Right\n2 mana 100\n"
-            "3 hp -1\n5 demolish 7 5\n");
+            "build 3 5 4 Right\n1 build 19 7 4 Right\n2 mana 100\n"
+            "3 hp -1\n5 demolish 7 4\n");
         options.JournalPath = journal;
         HeadlessRunner::Result result = HeadlessRunner::Run(options);
         EXPECT_TRUE(result.Run.has_value());

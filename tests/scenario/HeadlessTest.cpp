@@ -27,9 +27,9 @@ std::string LevelPath(const char* name)
 
 // Three launchers along the first level's road, bought with its 400 mana.
 const char* const s_DefenceScript = R"(# launchers beside the road of Map_1
-0.5 build 3 3 5 Down      # across the third leg
-0.5 build 3 9 5 Down      # across the third leg
-1   build 5 12 5 Up       # fan across the second leg
+0.5 build 3 5 6 Down      # across the second leg
+0.5 build 3 9 6 Down      # across the second leg
+1   build 5 12 4 Up       # fan across the second leg
 )";
 
 // Two launchers from the start, a divider bought with extra mana at 20 s.
