@@ -45,9 +45,13 @@ void RenderSystem::DrawScene(Scene& scene)
 
     const View view{camera->GetTransform().Position(), camera->PixelsPerUnit(), static_cast<float>(camera->PixelWidth()),
         static_cast<float>(camera->PixelHeight())};
-    const bool cached = m_Layer.on && DrawLayer(scene, *camera, view);
-    Collect(scene, view, false);
-    if (!cached) m_LayerSprites.clear();
+    int layerW = 0, layerH = 0;
+    const bool layer = m_Layer.on && LayerPixels(view.ppu, layerW, layerH);
+    const std::uint64_t signature = Collect(scene, view, layer);
+    if (!(layer && DrawLayer(*camera, view, signature))) {
+        for (SpriteRenderer* sr : m_LayerSprites) AddItem(*sr, view);
+        m_LayerSprites.clear();
+    }
     DrawItems(r);
 
     if (m_Debug.Enabled()) DrawOverlay(*camera);
@@ -74,7 +78,6 @@ void RenderSystem::ClearCachedLayer()
     const int redraws = m_Layer.redraws;
     m_Layer = Layer{};
     m_Layer.redraws = redraws;
-    m_LayerSprites.clear();
 }
 
 namespace {
@@ -91,28 +94,20 @@ void Mix(std::uint64_t& hash, const T& value)
 
 } // namespace
 
-bool RenderSystem::DrawLayer(Scene& scene, const Camera& camera, const View& view)
+bool RenderSystem::LayerPixels(float ppu, int& w, int& h) const
 {
-    const int w = static_cast<int>(std::ceil(m_Layer.area.width * view.ppu));
-    const int h = static_cast<int>(std::ceil(m_Layer.area.height * view.ppu));
-    if (w < 1 || h < 1 || w > MaxCachedPixels || h > MaxCachedPixels) return false;
+    w = static_cast<int>(std::ceil(m_Layer.area.width * ppu));
+    h = static_cast<int>(std::ceil(m_Layer.area.height * ppu));
+    return w >= 1 && h >= 1 && w <= MaxCachedPixels && h <= MaxCachedPixels;
+}
 
-    m_LayerSprites.clear();
-    std::uint64_t signature = 14695981039346656037ull;
+bool RenderSystem::DrawLayer(const Camera& camera, const View& view, std::uint64_t spritesSignature)
+{
+    int w = 0, h = 0;
+    LayerPixels(view.ppu, w, h);
+    std::uint64_t signature = spritesSignature;
     Mix(signature, view.ppu);
     Mix(signature, camera.BackgroundColor);
-    for (SpriteRenderer* sr : SpriteRenderer::ActiveRenderers()) {
-        if (&sr->GetScene() != &scene || !sr->GetSprite() || sr->SortingOrder() > m_Layer.maxOrder) continue;
-        m_LayerSprites.push_back(sr);
-        const Affine2& m = sr->GetTransform().WorldMatrix();
-        Mix(signature, sr->GetInstanceID());
-        Mix(signature, sr->GetSprite()->Id());
-        Mix(signature, sr->Color());
-        Mix(signature, sr->Size());
-        Mix(signature, sr->SortingOrder());
-        Mix(signature, static_cast<int>(sr->FlipX()) | (static_cast<int>(sr->FlipY()) << 1));
-        Mix(signature, m);
-    }
 
     Renderer& r = *m_Renderer;
     if (!m_Layer.texture || m_Layer.textureW != w || m_Layer.textureH != h) {
@@ -129,7 +124,13 @@ bool RenderSystem::DrawLayer(Scene& scene, const Camera& camera, const View& vie
         const Rect& a = m_Layer.area;
         const View layerView{
             {a.x + a.width * 0.5f, a.y + a.height * 0.5f, 0.0f}, view.ppu, static_cast<float>(w), static_cast<float>(h)};
-        if (!RedrawLayer(scene, camera, layerView)) {
+        // The frame's items wait aside while the layer's are drawn.
+        std::swap(m_Items, m_LayerItems);
+        std::swap(m_Quads, m_LayerQuads);
+        const bool drawn = RedrawLayer(camera, layerView);
+        std::swap(m_Items, m_LayerItems);
+        std::swap(m_Quads, m_LayerQuads);
+        if (!drawn) {
             ClearCachedLayer(); // the layer is drawn sprite by sprite from now on
             return false;
         }
@@ -146,12 +147,14 @@ bool RenderSystem::DrawLayer(Scene& scene, const Camera& camera, const View& vie
     return true;
 }
 
-bool RenderSystem::RedrawLayer(Scene& scene, const Camera& camera, const View& layerView)
+bool RenderSystem::RedrawLayer(const Camera& camera, const View& layerView)
 {
     Renderer& r = *m_Renderer;
     const int w = m_Layer.textureW;
     const int h = m_Layer.textureH;
-    Collect(scene, layerView, true);
+    m_Items.clear();
+    m_Quads.clear();
+    for (SpriteRenderer* sr : m_LayerSprites) AddItem(*sr, layerView);
     if (!r.OwnsPixels()) {
         if (!r.SetTarget(m_Layer.texture.get())) return false;
         r.Clear(camera.BackgroundColor);
@@ -196,20 +199,28 @@ void RenderSystem::DrawItems(Renderer& r)
     m_LastSprites = drawn;
 }
 
-void RenderSystem::Collect(Scene& scene, const View& view, bool layer)
+std::uint64_t RenderSystem::Collect(Scene& scene, const View& view, bool layer)
 {
     m_Items.clear();
     m_Quads.clear();
-    if (layer) {
-        for (SpriteRenderer* sr : m_LayerSprites) AddItem(*sr, view);
-        return;
-    }
-    const bool skipLayer = !m_LayerSprites.empty();
+    m_LayerSprites.clear();
+    std::uint64_t signature = 14695981039346656037ull;
     for (SpriteRenderer* sr : SpriteRenderer::ActiveRenderers()) {
         if (&sr->GetScene() != &scene || !sr->GetSprite()) continue;
-        if (skipLayer && sr->SortingOrder() <= m_Layer.maxOrder) continue;
-        AddItem(*sr, view);
+        if (!layer || sr->SortingOrder() > m_Layer.maxOrder) {
+            AddItem(*sr, view);
+            continue;
+        }
+        m_LayerSprites.push_back(sr);
+        Mix(signature, sr->GetInstanceID());
+        Mix(signature, sr->GetSprite()->Id());
+        Mix(signature, sr->Color());
+        Mix(signature, sr->Size());
+        Mix(signature, sr->SortingOrder());
+        Mix(signature, static_cast<int>(sr->FlipX()) | (static_cast<int>(sr->FlipY()) << 1));
+        Mix(signature, sr->GetTransform().WorldMatrix());
     }
+    return signature;
 }
 
 void RenderSystem::AddItem(SpriteRenderer& sr, const View& view)

@@ -104,15 +104,17 @@ private:
         int redraws = 0;
     };
 
-    // Fills the item list with the sprites in view: those of the cached layer alone when
-    // `layer`, else all others (the layer's members gathered into m_LayerSprites on the way).
-    void Collect(Scene& scene, const View& view, bool layer);
+    // Fills the item list with the sprites in view; with `layer`, the cached layer's members go
+    // to m_LayerSprites instead, and the result is their signature.
+    std::uint64_t Collect(Scene& scene, const View& view, bool layer);
     void AddItem(SpriteRenderer& sr, const View& view);
     void DrawItems(Renderer& r);
+    // The layer's texture size at `ppu`; false when it is too big to cache.
+    bool LayerPixels(float ppu, int& w, int& h) const;
     // Draws the layer's texture anew when needed and copies it; false when it cannot be cached.
-    bool DrawLayer(Scene& scene, const Camera& camera, const View& view);
+    bool DrawLayer(const Camera& camera, const View& view, std::uint64_t spritesSignature);
     // Draws the layer's sprites into its texture; false when that fails.
-    bool RedrawLayer(Scene& scene, const Camera& camera, const View& layerView);
+    bool RedrawLayer(const Camera& camera, const View& layerView);
     void DrawOverlay(const Camera& camera);
 
     Renderer* m_Renderer;
@@ -120,6 +122,8 @@ private:
     std::vector<Item> m_Items;
     std::vector<Quad> m_Quads;
     std::vector<SpriteRenderer*> m_LayerSprites;
+    std::vector<Item> m_LayerItems;
+    std::vector<Quad> m_LayerQuads;
     Layer m_Layer;
     int m_LastDrawCalls = 0;
     int m_LastSprites = 0;

@@ -23,6 +23,7 @@ inline unsigned Div255(unsigned x)
 }
 
 std::size_t Footprint(std::size_t pixelBytes, std::size_t spans) { return pixelBytes + spans * sizeof(std::uint16_t) + 64; }
+std::size_t FamilyBytes(int steps) { return static_cast<std::size_t>(steps) * sizeof(void*) + 64; }
 
 // out = src * k / 255 + dst * (255 - that alpha) / 255, a channel at a time; src premultiplied.
 void BlendRow(std::uint8_t* dst, const std::uint8_t* src, int count, const unsigned (&k)[4])
@@ -102,6 +103,7 @@ const RotatedSpriteCache::Raster* RotatedSpriteCache::Get(const Sprite& sprite, 
             Family fresh;
             fresh.steps = std::clamp(static_cast<int>(std::ceil(kTwoPi * radius / kCornerError)), kMinSteps, kMaxSteps);
             fresh.rasters.resize(static_cast<std::size_t>(fresh.steps));
+            m_Bytes += FamilyBytes(fresh.steps);
             it = m_Families.emplace(key, std::move(fresh)).first;
         }
         family = &it->second;
@@ -212,10 +214,12 @@ void RotatedSpriteCache::Trim()
                 raster.reset();
             }
         }
-        if (m_Frame - it->second.lastUsed > kIdleFrames)
+        if (m_Frame - it->second.lastUsed > kIdleFrames) {
+            m_Bytes -= FamilyBytes(it->second.steps);
             it = m_Families.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
     for (auto it = m_Sources.begin(); it != m_Sources.end();) {
         if (m_Frame - it->second.lastUsed > kIdleFrames) {
