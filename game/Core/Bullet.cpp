@@ -223,9 +223,12 @@ Bullet* Bullet::Find(const engine::GameObject& object)
 {
     // Bullet is final, so a component is one exactly when its dynamic type is. The type's
     // record is unique within one binary; if it is not (a component made in another shared
-    // object), the plain lookup below still answers.
-    for (const auto& component : object.Components()) {
-        engine::Component* c = component.get();
+    // object), the plain lookup below still answers. Bullet templates put the bullet after
+    // its sprite and collider, so the search starts from the last component: an object holds
+    // one bullet, and every component passed over costs a cache miss on its type.
+    const auto& components = object.Components();
+    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+        engine::Component* c = it->get();
         if (&typeid(*c) == &typeid(Bullet) && !c->IsDestroying()) return static_cast<Bullet*>(c);
     }
     return object.GetComponent<Bullet>();

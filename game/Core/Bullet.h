@@ -144,16 +144,19 @@ private:
     // Extension::ToDegree of the speed, kept for the speed it was taken of (bit for bit).
     float Heading();
 
+    // What every fixed step reads comes first, so that it shares cache lines with the start
+    // of the record (speed, acceleration, lifetime) instead of lying behind it.
     // The flight's numbers; m_Data points at m_Record while shown and is null while hidden.
-    BulletData m_Record;
     BulletData* m_Data = nullptr;
     engine::Transform* m_Trans = nullptr;
-    engine::Handle<engine::SpriteRenderer> m_Sprite;
     engine::Collider2D* m_Collider = nullptr;
-    std::unique_ptr<HitRecord> m_HitRecord;
-    std::int32_t m_LastSerialId = -1;
     std::uint64_t m_HeadingOf = 0;
     float m_Heading = 0.0f;
+    int m_WallCount = 0;
+    BulletData m_Record;
+    engine::Handle<engine::SpriteRenderer> m_Sprite;
+    std::unique_ptr<HitRecord> m_HitRecord;
+    std::int32_t m_LastSerialId = -1;
     // Walls touched now (collider instance ids), with the normal of the face each was met on.
     // A bullet in a corner touches three or more; beyond eight the rest are met as the first
     // touch alone meets them.
@@ -162,7 +165,6 @@ private:
         engine::Vec2 normal{};
     };
     std::array<WallTouch, 8> m_Walls{};
-    int m_WallCount = 0;
 
     static std::int32_t s_SerialId;
     static bool s_HoldingFire;

@@ -4,12 +4,32 @@
 #include "Core/Bullet.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 REFRACT_REGISTER_COMPONENT(Core::ContinuousTrigger)
 
 namespace Core {
 
-void ContinuousTrigger::Awake() { m_Collider = GetGameObject().GetComponent<engine::Collider2D>(); }
+void ContinuousTrigger::Awake()
+{
+    m_Collider = GetGameObject().GetComponent<engine::Collider2D>();
+    m_AreaTransform = m_Collider != nullptr ? &m_Collider->GetTransform() : nullptr;
+    m_AreaKnown = false;
+}
+
+bool ContinuousTrigger::Covers(engine::Vec2 point)
+{
+    const engine::LocalShape2D local = m_Collider->LocalShape();
+    const std::uint32_t change = m_AreaTransform->ChangeCount();
+    if (!m_AreaKnown || change != m_AreaOf || local.kind != m_AreaLocal.kind || local.offset != m_AreaLocal.offset ||
+        local.size != m_AreaLocal.size) {
+        m_Area = local.Place(m_AreaTransform->WorldMatrix());
+        m_AreaLocal = local;
+        m_AreaOf = change;
+        m_AreaKnown = true;
+    }
+    return m_Area.Contains(point);
+}
 
 void ContinuousTrigger::AddExclude(const Bullet& bullet) { m_ExcludeBullets.Add(bullet.SerialId()); }
 
@@ -20,7 +40,7 @@ void ContinuousTrigger::OnTriggerStay2D(engine::Collider2D& other)
     if (other.GetGameObject().Layer() != Constant::Layer::BulletId) return;
     Bullet* bullet = Bullet::Find(other.GetGameObject());
     if (bullet == nullptr || bullet->Hided()) return;
-    if (!m_Collider->OverlapPoint(bullet->Position().XY())) return;
+    if (!Covers(bullet->Position().XY())) return;
     if (m_ExcludeBullets.Contains(bullet->SerialId())) return;
     m_OnBulletStay.Invoke(*bullet);
 }
