@@ -8,8 +8,10 @@ namespace engine {
 
 Collider2D::~Collider2D()
 {
-    // Normally OnDisable has already left the world; this covers a collider freed without it.
+    // Normally OnDisable has already left the world and OnDestroy let go of the slot kept for
+    // it; this covers a collider freed without them.
     if (m_World != nullptr) m_World->ColliderDestroyed(*this);
+    if (m_LastWorld != nullptr) m_LastWorld->ColliderFreed(*this);
 }
 
 void Collider2D::SetOffset(Vec2 offset)

@@ -7,6 +7,7 @@
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld2DInternal.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 
@@ -14,14 +15,20 @@ PhysicsWorld2D::PhysicsWorld2D()
 {
     m_Hot.reserve(256);
     m_Cold.reserve(256);
+    m_Placed.reserve(256);
 }
 
 PhysicsWorld2D::~PhysicsWorld2D()
 {
     for (Cold& c : m_Cold) {
-        if (!c.alive) continue;
-        c.collider->m_World = nullptr;
-        c.collider->m_LastWorld = nullptr;
+        if (c.alive) {
+            Transform& t = c.object->GetTransform();
+            if (t.Watcher() == this) t.SetWatcher(nullptr, 0);
+        }
+        if (c.home != nullptr) {
+            c.home->m_World = nullptr;
+            c.home->m_LastWorld = nullptr;
+        }
     }
 }
 

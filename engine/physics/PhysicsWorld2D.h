@@ -23,6 +23,10 @@
 //
 // Queries (casts, point tests) see other colliders where the last step, or their enabling,
 // placed them; the querying collider is taken where its transform is now.
+//
+// The world watches its colliders' objects (ObjectWatcher): a move, a layer change or a
+// destruction mark re-places the proxy's shape at once, while the object is in cache, and the
+// next step only copies it in. So a step reads no object of the scene until it delivers.
 #pragma once
 
 #include <array>
@@ -36,6 +40,7 @@
 #include "engine/physics/RaycastHit2D.h"
 #include "engine/physics/UniformGrid2D.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/ObjectWatcher.h"
 #include "engine/scene/SceneSystem.h"
 
 namespace engine {
@@ -44,7 +49,7 @@ class Collider2D;
 class GameObject;
 class PhysicsDebugDraw2D;
 
-class PhysicsWorld2D : public SceneSystem {
+class PhysicsWorld2D : public SceneSystem, private ObjectWatcher {
 public:
     PhysicsWorld2D();
     ~PhysicsWorld2D() override;
@@ -74,12 +79,15 @@ public:
     void Unregister(Collider2D& collider);
     void ColliderChanged(Collider2D& collider);
     void ColliderDestroyed(Collider2D& collider);
+    // The collider is going for good: the slot kept for it while it was away is free again.
+    void ColliderFreed(Collider2D& collider);
 
 private:
     // The records and helpers behind these members live in PhysicsWorld2DInternal.h; the
     // member functions are spread over one file per phase (PhysicsWorld2D*.cpp).
     struct Hot; // a proxy's box, placed shape and layer: what every pair test reads
     struct Cold; // the rest of a proxy: collider, object, ids, counters, flags
+    struct Placed; // where its object's last change put a proxy, for the next step to take
     struct Contact; // one overlapping pair, naming its proxies and their generations
     struct PairTarget; // a box grid that oversize colliders query for their pairs
     enum ContactFlags : std::uint8_t;
@@ -112,12 +120,19 @@ private:
     void DeliverExit(const Contact& c);
     void ForgetCollider(const Collider2D& collider);
     void PlaceProxy(std::uint32_t proxy);
+    // Places a proxy from its object into m_Placed (the step copies it into m_Hot).
+    void Refresh(const GameObject& object, std::uint32_t proxy);
+    void TakePlacement(std::uint32_t proxy);
+    void ObjectChanged(GameObject& object, std::uint32_t tag) override;
+    void Watch(std::uint32_t proxy);
+    void Unwatch(std::uint32_t proxy);
 
     template <class Visit>
     void VisitCandidates(const Aabb2D& area, std::uint32_t layerMask, Visit&& visit);
 
     std::vector<Hot> m_Hot;
     std::vector<Cold> m_Cold;
+    std::vector<Placed> m_Placed;
     std::vector<std::uint32_t> m_Free;
     std::size_t m_ProxyCount = 0;
 

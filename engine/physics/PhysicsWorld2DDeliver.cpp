@@ -188,15 +188,14 @@ void PhysicsWorld2D::ColliderDestroyed(Collider2D& collider)
         // end its records without delivering anything that names it.
         Unregister(collider);
         ForgetCollider(collider);
-        return;
-    }
-    if (m_Settling) {
+    } else if (m_Settling) {
         // Freed from inside an exit delivery: the running pass must not reach it afterwards.
         ForgetCollider(collider);
-        return;
+    } else if (m_RemovalsPending) {
+        // Its exits must go out while it still exists.
+        SettleRemovals();
     }
-    // Its exits must go out while it still exists.
-    if (m_RemovalsPending) SettleRemovals();
+    ColliderFreed(collider);
 }
 
 void PhysicsWorld2D::ForgetCollider(const Collider2D& collider)

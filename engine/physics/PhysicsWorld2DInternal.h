@@ -26,18 +26,28 @@ struct PhysicsWorld2D::Hot {
 struct PhysicsWorld2D::Cold {
     Collider2D* collider = nullptr;
     GameObject* object = nullptr;
+    Collider2D* home = nullptr; // the collider whose slot this is, joined or not, until it is freed
     std::int32_t id = 0;
     std::uint32_t generation = 1;
-    std::uint32_t changeCount = 0;
     std::uint32_t contacts = 0; // live contact records naming this proxy
     std::uint32_t stamp = 0; // query de-duplication
-    LocalShape2D local; // the collider's shape fields, refreshed when they change
     bool alive = false;
     bool isStatic = false;
     bool isTrigger = false;
-    bool dirty = true;
     bool dormant = false; // static, on an object marked for destruction: out of the grid
-    bool inGrid = false; // in the dynamic grids of the last step
+    bool polled = false; // its object has another watcher: re-placed on every step instead
+};
+
+// What a watch call reads and writes, in one cache line: a move costs the world one line.
+struct alignas(64) PhysicsWorld2D::Placed {
+    static constexpr std::uint32_t NoProxy = ~0u; // ends a chain of the proxies on one object
+
+    Shape2D shape;
+    LocalShape2D local; // the collider's shape fields, refreshed when they change
+    std::uint32_t layerBit = 0;
+    std::uint32_t nextOnObject = NoProxy; // the next proxy on the same object
+    bool moved = false; // changed since the last step took it
+    bool destroying = false; // its object is marked for destruction
 };
 
 enum PhysicsWorld2D::ContactFlags : std::uint8_t { Announced = 1, Ended = 2 };

@@ -1,9 +1,12 @@
 // Proxies following their colliders. Membership (Register, Unregister, ColliderChanged, and
-// the scan for colliders enabled before the world joined) claims and frees proxy slots and
-// copies each collider's shape fields into its Cold record. Sync, the first phase of a step,
-// re-places every moving proxy whose transform changed (writing Hot box and shape), files the
-// moving ones by layer (m_LayerProxies, m_LayerCenters, m_LayerArea, m_DynamicLayers), and
-// rebuilds the static grid and its per-layer lists when a static collider changed.
+// the scan for colliders enabled before the world joined) claims and frees proxy slots, copies
+// each collider's shape fields into its Cold record and watches its object. The watch call
+// (ObjectChanged) re-places the object's proxies into m_Placed whenever it moves, changes
+// layer or is marked for destruction. Sync, the first phase of a step, takes the placements
+// that changed into Hot (box, shape, layer), files the moving proxies by layer
+// (m_LayerProxies, m_LayerCenters, m_LayerArea, m_DynamicLayers), and rebuilds the static grid
+// and its per-layer lists when a static collider changed. It reads no object: at tens of
+// thousands of bullets those lie far beyond the caches, and they were just in them when moved.
 #include "engine/physics/PhysicsWorld2D.h"
 
 #include <bit>
@@ -16,21 +19,29 @@
 
 namespace engine {
 
-using physics_detail::Prefetch;
-
 void PhysicsWorld2D::Register(Collider2D& collider)
 {
     if (collider.m_World == this) return;
     std::uint32_t proxy;
-    if (!m_Free.empty()) {
-        proxy = m_Free.back();
-        m_Free.pop_back();
+    if (collider.m_LastWorld == this && m_Cold[collider.m_Proxy].home == &collider) {
+        // Back in the slot it had: a pooled crowd keeps its proxies in the order it was made
+        // in, which is the order its behaviours move it in, so the watch calls write the
+        // placements in turn and the step reads them in turn.
+        proxy = collider.m_Proxy;
     } else {
-        proxy = static_cast<std::uint32_t>(m_Cold.size());
-        m_Hot.emplace_back();
-        m_Cold.emplace_back();
+        if (collider.m_LastWorld != nullptr) collider.m_LastWorld->ColliderFreed(collider);
+        if (!m_Free.empty()) {
+            proxy = m_Free.back();
+            m_Free.pop_back();
+        } else {
+            proxy = static_cast<std::uint32_t>(m_Cold.size());
+            m_Hot.emplace_back();
+            m_Cold.emplace_back();
+            m_Placed.emplace_back();
+        }
     }
     Cold& c = m_Cold[proxy];
+    c.home = &collider;
     c.collider = &collider;
     c.object = &collider.GetGameObject();
     c.id = collider.GetInstanceID();
@@ -39,12 +50,12 @@ void PhysicsWorld2D::Register(Collider2D& collider)
     c.isStatic = collider.IsStatic();
     c.isTrigger = collider.IsTrigger();
     c.dormant = false;
-    c.inGrid = false;
-    c.local = collider.LocalShape();
+    m_Placed[proxy].local = collider.LocalShape();
     collider.m_World = this;
     collider.m_LastWorld = this;
     collider.m_Proxy = proxy;
     ++m_ProxyCount;
+    Watch(proxy);
     PlaceProxy(proxy);
     if (c.isStatic) {
         m_StaticDirty = true;
@@ -63,15 +74,25 @@ void PhysicsWorld2D::Unregister(Collider2D& collider)
         m_RemovalsPending = true;
     }
     if (c.isStatic) m_StaticDirty = true;
+    Unwatch(proxy);
     c.alive = false;
     ++c.generation; // every record naming the old generation now reads as stale
     c.contacts = 0;
     c.collider = nullptr;
     c.object = nullptr;
     m_Hot[proxy].layerBit = 0;
-    m_Free.push_back(proxy);
-    --m_ProxyCount;
+    --m_ProxyCount; // the slot stays the collider's own until it is freed (ColliderFreed)
     collider.m_World = nullptr;
+}
+
+void PhysicsWorld2D::ColliderFreed(Collider2D& collider)
+{
+    if (collider.m_LastWorld != this) return;
+    collider.m_LastWorld = nullptr;
+    Cold& c = m_Cold[collider.m_Proxy];
+    if (c.home != &collider || c.alive) return;
+    c.home = nullptr;
+    m_Free.push_back(collider.m_Proxy);
 }
 
 void PhysicsWorld2D::ColliderChanged(Collider2D& collider)
@@ -84,27 +105,90 @@ void PhysicsWorld2D::ColliderChanged(Collider2D& collider)
     c.isStatic = collider.IsStatic();
     if (wasStatic && !c.isStatic) m_Unindexed.push_back(proxy);
     if (wasStatic || c.isStatic) m_StaticDirty = true;
-    c.local = collider.LocalShape();
+    m_Placed[proxy].local = collider.LocalShape();
     PlaceProxy(proxy);
+}
+
+void PhysicsWorld2D::Watch(std::uint32_t proxy)
+{
+    Cold& c = m_Cold[proxy];
+    Transform& t = c.object->GetTransform();
+    std::uint32_t& next = m_Placed[proxy].nextOnObject;
+    next = Placed::NoProxy;
+    c.polled = false;
+    if (t.Watcher() == nullptr) {
+        t.SetWatcher(this, proxy);
+    } else if (t.Watcher() == this) {
+        next = t.WatchTag(); // a second collider on the object: the chain's new head
+        t.SetWatcher(this, proxy);
+    } else {
+        c.polled = true;
+    }
+}
+
+void PhysicsWorld2D::Unwatch(std::uint32_t proxy)
+{
+    Cold& c = m_Cold[proxy];
+    if (c.polled) return;
+    Transform& t = c.object->GetTransform();
+    if (t.Watcher() != this) return;
+    const std::uint32_t next = m_Placed[proxy].nextOnObject;
+    if (t.WatchTag() == proxy) {
+        if (next == Placed::NoProxy)
+            t.SetWatcher(nullptr, 0);
+        else
+            t.SetWatcher(this, next);
+        return;
+    }
+    for (std::uint32_t p = t.WatchTag(); p != Placed::NoProxy; p = m_Placed[p].nextOnObject)
+        if (m_Placed[p].nextOnObject == proxy) {
+            m_Placed[p].nextOnObject = next;
+            return;
+        }
+}
+
+void PhysicsWorld2D::ObjectChanged(GameObject& object, std::uint32_t tag)
+{
+    for (std::uint32_t p = tag; p != Placed::NoProxy; p = m_Placed[p].nextOnObject) Refresh(object, p);
+}
+
+void PhysicsWorld2D::Refresh(const GameObject& object, std::uint32_t proxy)
+{
+    // Only the object and the proxy's placement record: nothing else of the world is read.
+    Placed& placed = m_Placed[proxy];
+    // Field by field: copied whole, the shape goes through the stack in pieces of a size the
+    // loads back cannot be forwarded from, which stalls every placement.
+    const Shape2D shape = placed.local.Place(object.GetTransform().WorldMatrix());
+    placed.shape.kind = shape.kind;
+    placed.shape.center = shape.center;
+    placed.shape.radius = shape.radius;
+    placed.shape.axisX = shape.axisX;
+    placed.shape.half = shape.half;
+    placed.layerBit = Layers::Mask(object.Layer());
+    placed.destroying = object.IsDestroying();
+    placed.moved = true;
+}
+
+void PhysicsWorld2D::TakePlacement(std::uint32_t proxy)
+{
+    Placed& placed = m_Placed[proxy];
+    Hot& h = m_Hot[proxy];
+    h.box = placed.shape.Bounds();
+    h.shape.kind = placed.shape.kind;
+    h.shape.center = placed.shape.center;
+    h.shape.radius = placed.shape.radius;
+    h.shape.axisX = placed.shape.axisX;
+    h.shape.half = placed.shape.half;
+    h.layerBit = placed.layerBit;
+    placed.moved = false;
+    Cold& c = m_Cold[proxy];
+    if (c.isStatic) c.dormant = placed.destroying;
 }
 
 void PhysicsWorld2D::PlaceProxy(std::uint32_t proxy)
 {
-    Cold& c = m_Cold[proxy];
-    Hot& h = m_Hot[proxy];
-    const Transform& t = c.object->GetTransform();
-    // Field by field: copied whole, the shape goes through the stack in pieces of a size the
-    // loads back cannot be forwarded from, which stalls every placement.
-    const Shape2D shape = c.local.Place(t.WorldMatrix());
-    h.box = shape.Bounds();
-    h.shape.kind = shape.kind;
-    h.shape.center = shape.center;
-    h.shape.radius = shape.radius;
-    h.shape.axisX = shape.axisX;
-    h.shape.half = shape.half;
-    h.layerBit = Layers::Mask(c.object->Layer());
-    c.changeCount = t.ChangeCount();
-    c.dirty = false;
+    Refresh(*m_Cold[proxy].object, proxy);
+    TakePlacement(proxy);
 }
 
 void PhysicsWorld2D::ScanScene(Scene& scene)
@@ -125,41 +209,18 @@ void PhysicsWorld2D::Sync()
     m_DynamicLayers = 0;
 
     const std::size_t n = m_Cold.size();
-    constexpr std::size_t Ahead = 8;
     for (std::size_t i = 0; i < n; ++i) {
-        // The objects lie scattered over the heap: ask for their flags and transforms early.
-        if (i + Ahead < n) {
-            if (const GameObject* ahead = m_Cold[i + Ahead].object) {
-                const char* transform = reinterpret_cast<const char*>(&ahead->GetTransform());
-                Prefetch(ahead);
-                Prefetch(transform);
-                Prefetch(transform + 64);
-            }
-        }
-        Cold& c = m_Cold[i];
+        const Cold& c = m_Cold[i];
         if (!c.alive) continue;
-        const GameObject& object = *c.object;
-        const std::uint32_t changes = object.GetTransform().ChangeCount();
-        const std::uint32_t proxy = static_cast<std::uint32_t>(i);
-        if (c.isStatic) {
-            const bool dormant = object.IsDestroying();
-            if (changes != c.changeCount || c.dirty || Layers::Mask(object.Layer()) != m_Hot[i].layerBit ||
-                dormant != c.dormant) {
-                PlaceProxy(proxy);
-                c.dormant = dormant;
-                m_StaticDirty = true;
-            }
-            continue;
+        const auto proxy = static_cast<std::uint32_t>(i);
+        if (c.polled) Refresh(*c.object, proxy);
+        if (m_Placed[i].moved) {
+            TakePlacement(proxy);
+            if (c.isStatic) m_StaticDirty = true;
         }
-        c.inGrid = false;
         // Marked for destruction: it overlaps nothing any more, so its partners hear their exits.
-        if (object.IsDestroying()) continue;
-        Hot& h = m_Hot[i];
-        if (changes != c.changeCount || c.dirty) {
-            PlaceProxy(proxy);
-        } else {
-            h.layerBit = Layers::Mask(object.Layer());
-        }
+        if (c.isStatic || m_Placed[i].destroying) continue;
+        const Hot& h = m_Hot[i];
         if (h.layerBit == 0 || !h.box.IsFinite()) continue;
         const auto layer = static_cast<std::size_t>(std::countr_zero(h.layerBit));
         std::vector<std::uint32_t>& members = m_LayerProxies[layer];
@@ -167,7 +228,6 @@ void PhysicsWorld2D::Sync()
         members.push_back(proxy);
         m_LayerCenters[layer].push_back(CenterGrid2D::EntryOf(h.shape, proxy));
         m_DynamicLayers |= h.layerBit;
-        c.inGrid = true;
     }
     m_Unindexed.clear();
     m_GridsBuilt = 0;

@@ -114,6 +114,7 @@ void Scene::Destroy(GameObject* object)
 void Scene::MarkDestroyed(GameObject& object)
 {
     object.m_Destroying = true;
+    object.GetTransform().NotifyWatcher();
     for (Transform* child : object.GetTransform().Children()) MarkDestroyed(child->GetGameObject());
 }
 

@@ -63,9 +63,11 @@ Affine2 Affine2::Inverse() const
 void Transform::MarkDirty()
 {
     ++m_ChangeCount;
-    if (m_Dirty && m_Children.empty()) return;
-    m_Dirty = true;
-    for (Transform* child : m_Children) child->MarkDirty();
+    if (!m_Dirty || !m_Children.empty()) {
+        m_Dirty = true;
+        for (Transform* child : m_Children) child->MarkDirty();
+    }
+    NotifyWatcher();
 }
 
 const Affine2& Transform::WorldMatrix() const

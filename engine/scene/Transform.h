@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Vec.h"
+#include "engine/scene/ObjectWatcher.h"
 
 namespace engine {
 
@@ -77,6 +78,19 @@ public:
 
     std::uint32_t ChangeCount() const { return m_ChangeCount; }
 
+    // The one system told of this object's changes (see ObjectWatcher), or null.
+    ObjectWatcher* Watcher() const { return m_Watcher; }
+    std::uint32_t WatchTag() const { return m_WatchTag; }
+    void SetWatcher(ObjectWatcher* watcher, std::uint32_t tag)
+    {
+        m_Watcher = watcher;
+        m_WatchTag = tag;
+    }
+    void NotifyWatcher() const
+    {
+        if (m_Watcher != nullptr) m_Watcher->ObjectChanged(*m_Owner, m_WatchTag);
+    }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -96,6 +110,8 @@ private:
     mutable std::uint32_t m_TurnOf = 0;
     mutable bool m_Dirty = true;
     std::uint32_t m_ChangeCount = 0;
+    std::uint32_t m_WatchTag = 0;
+    ObjectWatcher* m_Watcher = nullptr;
 };
 
 } // namespace engine

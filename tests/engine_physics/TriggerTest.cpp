@@ -234,6 +234,60 @@ TEST_F(PhysicsTest, MovingAStaticColliderIsNoticed)
     EXPECT_EQ(Step(), (Heard{"Area.Exit(Bullet)", "Bullet.Exit(Area)"}));
 }
 
+TEST_F(PhysicsTest, ObjectsAreFollowedThroughLayerChangesSharedObjectsAndOtherWatchers)
+{
+    const int enemyLayer = Layers::NameToLayer("Enemy");
+    const int wallLayer = Layers::NameToLayer("Wall");
+    const int uiLayer = Layers::NameToLayer("UI");
+    PhysicsSettings::IgnoreLayerCollision(uiLayer, wallLayer);
+    Box("W", {0, 0}, {1, 1}, "Wall", true);
+
+    // A collider at rest that changes layer: its pairs follow the matrix of the new layer.
+    auto* resting = Circle("E", {0.2f, 0}, 0.3f, "Enemy");
+    EXPECT_EQ(Step().size(), 4u);
+    resting->GetGameObject().SetLayer(uiLayer);
+    EXPECT_EQ(Step(), (Heard{"W.Exit(E)", "E.Exit(W)"}));
+    resting->GetGameObject().SetLayer(enemyLayer);
+    EXPECT_EQ(Step().size(), 4u);
+    scene.Destroy(&resting->GetGameObject());
+    Step();
+    scene.FlushDestroyed();
+
+    // Two colliders on one object: whichever leaves, the other goes on following the object.
+    auto* first = Circle("Twin", {5, 0}, 0.1f, "Enemy");
+    auto* second = first->GetGameObject().AddComponent<CircleCollider2D>();
+    second->SetRadius(0.2f);
+    for (Collider2D* leaving : {static_cast<Collider2D*>(second), static_cast<Collider2D*>(first)}) {
+        leaving->SetEnabled(false);
+        MoveTo(first, {0, 0});
+        const Heard heard = Step();
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), "Twin.Enter(W)"), 1);
+        MoveTo(first, {5, 0});
+        EXPECT_EQ(Step(), (Heard{"W.Exit(Twin)", "Twin.Exit(W)"}));
+        leaving->SetEnabled(true);
+    }
+    MoveTo(first, {0, 0});
+    const Heard both = Step();
+    EXPECT_EQ(std::count(both.begin(), both.end(), "Twin.Enter(W)"), 2);
+
+    // An object another system already watches is still followed, and that system still hears.
+    struct Counter : ObjectWatcher {
+        int calls = 0;
+        void ObjectChanged(GameObject&, std::uint32_t) override { ++calls; }
+    } counter;
+    GameObject* watched = Object("Watched", {5, 0}, "Enemy");
+    watched->GetTransform().SetWatcher(&counter, 0);
+    watched->AddComponent<CircleCollider2D>()->SetRadius(0.1f);
+    Listen(watched);
+    Step();
+    watched->GetTransform().SetPosition({0, 0, 0});
+    const Heard heard = Step();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "Watched.Enter(W)"), 1);
+    EXPECT_EQ(counter.calls, 1);
+    EXPECT_EQ(watched->GetTransform().Watcher(), &counter);
+    watched->GetTransform().SetWatcher(nullptr, 0);
+}
+
 TEST_F(PhysicsTest, FollowsChildTransformsAndTheFrameOrder)
 {
     // A mover behaviour moves the bullet in FixedUpdate; the same step's physics sees it.

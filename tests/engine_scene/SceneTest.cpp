@@ -198,6 +198,45 @@ TEST(Transform, WorldPlacementThroughParents)
 }
 
 namespace {
+// Notes each call with the object's state as the watcher sees it then.
+struct WatchLog : ObjectWatcher {
+    std::vector<std::string> calls;
+    void ObjectChanged(GameObject& object, std::uint32_t tag) override
+    {
+        const Vec3 at = object.GetTransform().Position();
+        calls.push_back(object.Name() + "#" + std::to_string(tag) + " x=" + std::to_string(static_cast<int>(at.x)) +
+            " layer=" + std::to_string(object.Layer()) + (object.IsDestroying() ? " destroying" : ""));
+    }
+};
+} // namespace
+
+TEST(Transform, WatcherHearsEveryChangeOnceItIsComplete)
+{
+    Scene scene;
+    WatchLog watch;
+    GameObject* parent = scene.CreateGameObject("P");
+    GameObject* child = scene.CreateGameObject("C", &parent->GetTransform());
+    GameObject* other = scene.CreateGameObject("O");
+    child->GetTransform().SetWatcher(&watch, 7);
+    EXPECT_EQ(child->GetTransform().Watcher(), &watch);
+
+    child->GetTransform().SetLocalPosition({1, 0, 0});
+    parent->GetTransform().SetPosition({10, 0, 0}); // an ancestor's move moves it too
+    parent->GetTransform().SetPosition({20, 0, 0}); // again, with its matrix still stale
+    other->GetTransform().SetPosition({5, 0, 0}); // not watched
+    child->SetLayer(3);
+    child->GetTransform().SetParent(&other->GetTransform(), false);
+    scene.Destroy(other); // marked with its subtree
+    EXPECT_EQ(watch.calls, (std::vector<std::string>{"C#7 x=1 layer=0", "C#7 x=11 layer=0", "C#7 x=21 layer=0",
+                               "C#7 x=21 layer=3", "C#7 x=6 layer=3", "C#7 x=6 layer=3 destroying"}));
+
+    watch.calls.clear();
+    child->GetTransform().SetWatcher(nullptr, 0);
+    child->GetTransform().SetLocalPosition({2, 0, 0});
+    EXPECT_TRUE(watch.calls.empty());
+}
+
+namespace {
 class ChildCounter : public Behaviour {
 public:
     int activeChildrenAtAwake = -1;

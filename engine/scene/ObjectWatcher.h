@@ -1,0 +1,23 @@
+// A system that mirrors some objects (the physics keeps its colliders' placed shapes) and wants
+// to hear of their changes the moment they happen, while the object is still in cache, instead
+// of reading every object again on every step.
+//
+// An object has at most one watcher (Transform::SetWatcher). It is told, synchronously and
+// after the change is complete, of every change of the object's world placement (its own or an
+// ancestor's), of its layer, and of its being marked for destruction. The tag is the watcher's
+// own number for the object. A watcher must not change the object from inside the call.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+class GameObject;
+
+class ObjectWatcher {
+public:
+    virtual ~ObjectWatcher() = default;
+    virtual void ObjectChanged(GameObject& object, std::uint32_t tag) = 0;
+};
+
+} // namespace engine
