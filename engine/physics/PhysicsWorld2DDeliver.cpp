@@ -53,8 +53,11 @@ void PhysicsWorld2D::Dispatch()
     const auto fetchNear = [this](std::size_t k) {
         const Contact& c = m_Contacts[k];
         if ((c.flags & Ended) != 0) return; // its collider may be gone
+        const Component::Phase phase = (c.flags & Announced) != 0 ? Component::PhaseTriggerStay : Component::PhaseTriggerEnter;
         for (const Collider2D* collider : {c.colliderA, c.colliderB}) {
-            const auto& components = collider->GetGameObject().Components();
+            const GameObject& object = collider->GetGameObject();
+            if (!object.MayTake(phase) && !object.MayTake(Component::PhaseTriggerStay)) continue;
+            const auto& components = object.Components();
             Prefetch(components.data());
             const std::size_t n = std::min<std::size_t>(components.size(), 3);
             for (std::size_t i = 0; i < n; ++i) Prefetch(components[i].get());
@@ -93,6 +96,8 @@ bool PhysicsWorld2D::Deliver(Collider2D& self, Collider2D& other, Kind kind)
     const Component::Phase phase = kind == Kind::Enter ? Component::PhaseTriggerEnter
         : kind == Kind::Stay                           ? Component::PhaseTriggerStay
                                                        : Component::PhaseTriggerExit;
+    // A bullet does nothing while it stays in an area: its components are not read at all.
+    if (!object.MayTake(phase)) return true;
     const auto& components = object.Components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();

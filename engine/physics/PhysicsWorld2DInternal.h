@@ -24,6 +24,9 @@ struct PhysicsWorld2D::Hot {
 };
 
 struct PhysicsWorld2D::Cold {
+    static constexpr std::uint32_t NoProxy = ~0u;
+    static constexpr std::uint32_t Chained = 1u << 31; // in a watch tag: more proxies follow the head
+
     Collider2D* collider = nullptr;
     GameObject* object = nullptr;
     Collider2D* home = nullptr; // the collider whose slot this is, joined or not, until it is freed
@@ -31,6 +34,8 @@ struct PhysicsWorld2D::Cold {
     std::uint32_t generation = 1;
     std::uint32_t contacts = 0; // live contact records naming this proxy
     std::uint32_t stamp = 0; // query de-duplication
+    std::uint32_t nextOnObject = NoProxy; // the next proxy of a chain on one object
+    LocalShape2D local; // the collider's shape fields, refreshed when they change
     bool alive = false;
     bool isStatic = false;
     bool isTrigger = false;
@@ -38,14 +43,10 @@ struct PhysicsWorld2D::Cold {
     bool polled = false; // its object has another watcher: re-placed on every step instead
 };
 
-// What a watch call reads and writes, in one cache line: a move costs the world one line.
-struct alignas(64) PhysicsWorld2D::Placed {
-    static constexpr std::uint32_t NoProxy = ~0u; // ends a chain of the proxies on one object
-
-    Shape2D shape;
-    LocalShape2D local; // the collider's shape fields, refreshed when they change
+// Where its object's last change put a proxy: what a watch call writes, and all it writes.
+struct PhysicsWorld2D::Placed {
+    Affine2 world; // the object's world matrix
     std::uint32_t layerBit = 0;
-    std::uint32_t nextOnObject = NoProxy; // the next proxy on the same object
     bool moved = false; // changed since the last step took it
     bool destroying = false; // its object is marked for destruction
 };

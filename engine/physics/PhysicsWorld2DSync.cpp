@@ -50,7 +50,7 @@ void PhysicsWorld2D::Register(Collider2D& collider)
     c.isStatic = collider.IsStatic();
     c.isTrigger = collider.IsTrigger();
     c.dormant = false;
-    m_Placed[proxy].local = collider.LocalShape();
+    c.local = collider.LocalShape();
     collider.m_World = this;
     collider.m_LastWorld = this;
     collider.m_Proxy = proxy;
@@ -105,7 +105,7 @@ void PhysicsWorld2D::ColliderChanged(Collider2D& collider)
     c.isStatic = collider.IsStatic();
     if (wasStatic && !c.isStatic) m_Unindexed.push_back(proxy);
     if (wasStatic || c.isStatic) m_StaticDirty = true;
-    m_Placed[proxy].local = collider.LocalShape();
+    c.local = collider.LocalShape();
     PlaceProxy(proxy);
 }
 
@@ -113,14 +113,15 @@ void PhysicsWorld2D::Watch(std::uint32_t proxy)
 {
     Cold& c = m_Cold[proxy];
     Transform& t = c.object->GetTransform();
-    std::uint32_t& next = m_Placed[proxy].nextOnObject;
-    next = Placed::NoProxy;
+    c.nextOnObject = Cold::NoProxy;
     c.polled = false;
     if (t.Watcher() == nullptr) {
         t.SetWatcher(this, proxy);
     } else if (t.Watcher() == this) {
-        next = t.WatchTag(); // a second collider on the object: the chain's new head
-        t.SetWatcher(this, proxy);
+        // A second collider on the object: the new head of a chain, which the tag marks so that
+        // objects of one collider, nearly all, never read it.
+        c.nextOnObject = t.WatchTag() & ~Cold::Chained;
+        t.SetWatcher(this, proxy | Cold::Chained);
     } else {
         c.polled = true;
     }
@@ -132,38 +133,39 @@ void PhysicsWorld2D::Unwatch(std::uint32_t proxy)
     if (c.polled) return;
     Transform& t = c.object->GetTransform();
     if (t.Watcher() != this) return;
-    const std::uint32_t next = m_Placed[proxy].nextOnObject;
-    if (t.WatchTag() == proxy) {
-        if (next == Placed::NoProxy)
-            t.SetWatcher(nullptr, 0);
-        else
-            t.SetWatcher(this, next);
-        return;
+    std::uint32_t head = t.WatchTag() & ~Cold::Chained;
+    if (head == proxy) {
+        head = c.nextOnObject;
+    } else {
+        for (std::uint32_t p = head; p != Cold::NoProxy; p = m_Cold[p].nextOnObject)
+            if (m_Cold[p].nextOnObject == proxy) {
+                m_Cold[p].nextOnObject = c.nextOnObject;
+                break;
+            }
     }
-    for (std::uint32_t p = t.WatchTag(); p != Placed::NoProxy; p = m_Placed[p].nextOnObject)
-        if (m_Placed[p].nextOnObject == proxy) {
-            m_Placed[p].nextOnObject = next;
-            return;
-        }
+    c.nextOnObject = Cold::NoProxy;
+    if (head == Cold::NoProxy)
+        t.SetWatcher(nullptr, 0);
+    else
+        t.SetWatcher(this, m_Cold[head].nextOnObject == Cold::NoProxy ? head : head | Cold::Chained);
 }
 
 void PhysicsWorld2D::ObjectChanged(GameObject& object, std::uint32_t tag)
 {
-    for (std::uint32_t p = tag; p != Placed::NoProxy; p = m_Placed[p].nextOnObject) Refresh(object, p);
+    if ((tag & Cold::Chained) == 0) {
+        Refresh(object, tag);
+        return;
+    }
+    for (std::uint32_t p = tag & ~Cold::Chained; p != Cold::NoProxy; p = m_Cold[p].nextOnObject) Refresh(object, p);
 }
 
 void PhysicsWorld2D::Refresh(const GameObject& object, std::uint32_t proxy)
 {
-    // Only the object and the proxy's placement record: nothing else of the world is read.
+    // Stores only, into the proxy's placement record: a watch call waits for no memory of the
+    // world, whose records for a crowd lie beyond the caches.
+    const Affine2& world = object.GetTransform().WorldMatrix();
     Placed& placed = m_Placed[proxy];
-    // Field by field: copied whole, the shape goes through the stack in pieces of a size the
-    // loads back cannot be forwarded from, which stalls every placement.
-    const Shape2D shape = placed.local.Place(object.GetTransform().WorldMatrix());
-    placed.shape.kind = shape.kind;
-    placed.shape.center = shape.center;
-    placed.shape.radius = shape.radius;
-    placed.shape.axisX = shape.axisX;
-    placed.shape.half = shape.half;
+    placed.world = world;
     placed.layerBit = Layers::Mask(object.Layer());
     placed.destroying = object.IsDestroying();
     placed.moved = true;
@@ -172,16 +174,19 @@ void PhysicsWorld2D::Refresh(const GameObject& object, std::uint32_t proxy)
 void PhysicsWorld2D::TakePlacement(std::uint32_t proxy)
 {
     Placed& placed = m_Placed[proxy];
+    Cold& c = m_Cold[proxy];
     Hot& h = m_Hot[proxy];
-    h.box = placed.shape.Bounds();
-    h.shape.kind = placed.shape.kind;
-    h.shape.center = placed.shape.center;
-    h.shape.radius = placed.shape.radius;
-    h.shape.axisX = placed.shape.axisX;
-    h.shape.half = placed.shape.half;
+    // Field by field: copied whole, the shape goes through the stack in pieces of a size the
+    // loads back cannot be forwarded from, which stalls every placement.
+    const Shape2D shape = c.local.Place(placed.world);
+    h.box = shape.Bounds();
+    h.shape.kind = shape.kind;
+    h.shape.center = shape.center;
+    h.shape.radius = shape.radius;
+    h.shape.axisX = shape.axisX;
+    h.shape.half = shape.half;
     h.layerBit = placed.layerBit;
     placed.moved = false;
-    Cold& c = m_Cold[proxy];
     if (c.isStatic) c.dormant = placed.destroying;
 }
 

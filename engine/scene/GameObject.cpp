@@ -28,9 +28,16 @@ void GameObject::Attach(std::unique_ptr<Component> component)
 {
     Component& c = *component;
     c.m_GameObject = this;
+    m_Takes = static_cast<std::uint8_t>(m_Takes | ~c.m_Idle);
     m_Components.push_back(std::move(component));
     m_Scene->Register(c);
     if (!m_Building) RefreshComponent(c);
+}
+
+void GameObject::RecountPhases()
+{
+    m_Takes = 0;
+    for (const auto& c : m_Components) m_Takes = static_cast<std::uint8_t>(m_Takes | ~c->m_Idle);
 }
 
 void GameObject::OnParentChanged()

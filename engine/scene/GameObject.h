@@ -97,6 +97,10 @@ public:
             child->GetGameObject().template GetComponentsInChildren<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_Components; }
+    // Whether some component's class does something in the callback of `phase` (see
+    // Component::Skips): the physics passes over objects that cannot take a notification
+    // without reading their components.
+    bool MayTake(Component::Phase phase) const { return (m_Takes & phase) != 0; }
 
     // Path from the root, names joined by '/'.
     std::string Path() const;
@@ -114,6 +118,7 @@ private:
     bool MarkActivation(bool parentActive);
     void RunActivationCallbacks();
     void RefreshComponent(Component& c);
+    void RecountPhases();
 
     Scene* m_Scene;
     std::string m_Name;
@@ -124,6 +129,7 @@ private:
     bool m_ActivationPending = false;
     // Set while the template loader builds a tree: no callbacks run until it is complete.
     bool m_Building = false;
+    std::uint8_t m_Takes = 0; // Phase bits some component does not skip
     Transform m_Transform;
     std::vector<std::unique_ptr<Component>> m_Components;
 };

@@ -157,6 +157,7 @@ void Scene::FlushDestroyed()
             for (auto& list : m_Behaviours) std::erase(list, c);
             std::erase(m_PendingStart, c);
             std::erase_if(owner.m_Components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            owner.RecountPhases();
         }
         while (!m_DestroyQueue.empty()) {
             GameObject* root = m_DestroyQueue.back();

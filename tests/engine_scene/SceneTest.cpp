@@ -78,6 +78,18 @@ TEST(Scene, PhasesAClassOverridesRunWhereverTheOverrideComesFrom)
     g_Calls.clear();
     scene.Frame(0.01f);
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"late", "late", "late"}));
+
+    // The object knows which phases some component of it takes, and forgets one that goes.
+    GameObject* b = scene.CreateGameObject("B");
+    Probe* probe = b->AddComponent<Probe>();
+    b->AddComponent<InheritsLate>();
+    EXPECT_TRUE(b->MayTake(Component::PhaseFixedUpdate));
+    EXPECT_TRUE(b->MayTake(Component::PhaseLateUpdate));
+    EXPECT_FALSE(b->MayTake(Component::PhaseTriggerStay));
+    scene.Destroy(probe);
+    scene.FlushDestroyed();
+    EXPECT_FALSE(b->MayTake(Component::PhaseFixedUpdate));
+    EXPECT_TRUE(b->MayTake(Component::PhaseLateUpdate));
 }
 
 TEST(Scene, DestroyIsDeferredToTheEndOfTheFrameAndTakesChildren)
