@@ -301,3 +301,27 @@ TEST_F(RenderSystemTest, PreRotatedSpritesLandWhereTheirCornersAre)
         EXPECT_NEAR(sy / lit, centre.y - half * std::sin(rad), 0.3);
     }
 }
+
+TEST_F(RenderSystemTest, TurnedSpritesKeepToTheClip)
+{
+    SpritePtr white = SpriteCache::Load("Sprite/Test/white");
+    ASSERT_NE(white, nullptr);
+    renderer->ResetStats();
+    renderer->Clear(Rgba::Black());
+    const ScreenRect clip{40, 40, 40, 40};
+    renderer->SetClipRect(&clip);
+    // 60 pixels a side, turned 30 degrees, centred on the clip's bottom-right corner.
+    const SDL_FPoint across{60 * 0.8660254f, -60 * 0.5f};
+    const SDL_FPoint down{60 * 0.5f, 60 * 0.8660254f};
+    const SDL_FPoint topLeft{80 - (across.x + down.x) / 2, 80 - (across.y + down.y) / 2};
+    const SDL_FPoint corners[4] = {topLeft, {topLeft.x + across.x, topLeft.y + across.y},
+        {topLeft.x + across.x + down.x, topLeft.y + across.y + down.y}, {topLeft.x + down.x, topLeft.y + down.y}};
+    ASSERT_TRUE(renderer->QueueSprite(*white, 60, 60, corners, {255, 255, 255, 255}));
+    renderer->SetClipRect(nullptr);
+    EXPECT_EQ(renderer->Blends(), 1);
+    frame = renderer->ReadPixels();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(Near(Surface::At(*frame, 70, 70), 255, 255, 255));
+    for (const auto& [x, y] : {std::pair{90, 90}, std::pair{85, 70}, std::pair{70, 85}, std::pair{60, 38}})
+        EXPECT_TRUE(Near(Surface::At(*frame, x, y), 0, 0, 0)) << x << "," << y;
+}
