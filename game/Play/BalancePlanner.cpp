@@ -109,6 +109,15 @@ BalancePlanner::BalancePlanner(BalanceStrategy strategy, const Core::Tilemap& ti
         if (!Allowed(*entry)) continue;
         m_Entries.push_back(entry.get());
     }
+    std::int32_t cheapest = 0;
+    for (const Core::BuildingData* entry : m_Entries)
+        if (entry->AsLauncherData() != nullptr && (cheapest == 0 || entry->Cost < cheapest)) {
+            cheapest = entry->Cost;
+            m_CheapestLauncher = entry->Id;
+        }
+    if (m_Strategy.Type == BalanceStrategy::Kind::LeanOn && !m_LeanIsModifier)
+        if (const Core::BuildingData* own = catalogue.Find(m_Strategy.BuildingId))
+            m_LeantIsDear = own->Cost >= DearFactor * cheapest;
     const Core::BuildingData* leant = m_LeanIsModifier ? catalogue.Find(m_Strategy.BuildingId) : nullptr;
     for (const Core::BuildingData* entry : m_Entries) {
         if (entry->AsLauncherData() == nullptr) continue;
@@ -154,8 +163,10 @@ bool BalancePlanner::Opener(std::int32_t buildingId) const
 {
     if (m_Strategy.Type != BalanceStrategy::Kind::LeanOn || m_LeanIsModifier) return true;
     if (buildingId == m_Strategy.BuildingId) return true;
-    // A dear launcher cannot open a level: a few others pay for it, and are replaced by it later.
-    return m_LeantPlaced == 0 && m_Openers < MaxOpeners;
+    // The cheapest launcher opens the level and pays for the leant-on one, which replaces it
+    // later: a few of it, or as many as the ground takes when the leant-on one is dear.
+    if (buildingId != m_CheapestLauncher) return false;
+    return m_LeantIsDear || (m_LeantPlaced == 0 && m_Openers < MaxOpeners);
 }
 
 double BalancePlanner::PairValue(const Core::BuildingData& launcher, std::int32_t x, std::int32_t y, Core::Direction facing,

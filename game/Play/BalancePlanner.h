@@ -94,6 +94,10 @@ private:
     BalanceStrategy m_Strategy;
     bool m_LeanIsModifier = false;
     static constexpr std::int32_t MaxOpeners = 3;
+    // A leant-on launcher this many times the cheapest one's price is opened for without limit.
+    static constexpr std::int32_t DearFactor = 4;
+    std::int32_t m_CheapestLauncher = -1;
+    bool m_LeantIsDear = false;
     std::int32_t m_LeantPlaced = 0;
     std::int32_t m_Openers = 0;
     std::int32_t m_Width = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +19,18 @@
 
 namespace {
 
+std::shared_ptr<Core::BuildingData> Entry(
+    std::int32_t id, const std::string& name, std::int32_t cost, const char* type, Core::BuildingDataValue data)
+{
+    auto entry = std::make_shared<Core::BuildingData>();
+    entry->Id = id;
+    entry->Name = name + std::to_string(id);
+    entry->Cost = cost;
+    entry->ClassType = type;
+    entry->Data = std::move(data);
+    return entry;
+}
+
 std::shared_ptr<Core::BuildingData> Launcher(std::int32_t id, std::int32_t cost, float speed)
 {
     auto data = std::make_shared<Core::LauncherData>();
@@ -26,14 +39,16 @@ std::shared_ptr<Core::BuildingData> Launcher(std::int32_t id, std::int32_t cost,
     data->BulletData.Speed = {speed, 0.0f};
     data->BulletData.Damage = 5;
     data->BulletData.ActiveTime = 2.0f;
-    auto entry = std::make_shared<Core::BuildingData>();
-    entry->Id = id;
-    entry->Name = "L" + std::to_string(id);
-    entry->Cost = cost;
-    entry->ClassType = "Core.Launcher";
+    auto entry = Entry(id, "L", cost, "Core.Launcher", data);
     entry->Rotable = true;
-    entry->Data = data;
     return entry;
+}
+
+std::shared_ptr<Core::BuildingData> DamageModifier(std::int32_t id, std::int32_t cost)
+{
+    auto data = std::make_shared<Core::ValueModifierData>();
+    data->Damage = 5;
+    return Entry(id, "M", cost, "Core.ValueModifier", data);
 }
 
 // A 9 x 5 field with the route along the middle row, from (0, 2) to the heart at (8, 2).
@@ -51,6 +66,8 @@ struct Field {
         Catalogue.Add(Launcher(3, 100, 5.0f));
         // Too slow for its bullets to leave the tile it stands on: it can never hit.
         Catalogue.Add(Launcher(4, 50, 0.1f));
+        // The cheapest, of shorter reach: what leaning on another launcher opens with.
+        Catalogue.Add(Launcher(5, 40, 2.5f));
     }
 };
 
@@ -64,7 +81,9 @@ TEST(BalancePlanner, PlansWhatEachStrategyWouldBuild)
     EXPECT_EQ(nothing.Route().size(), 9u);
 
     BalancePlanner greedy({"greedy", BalanceStrategy::Kind::Greedy, -1}, f.Map, f.Paths, f.Catalogue);
-    EXPECT_FALSE(greedy.Next(99)) << "the useless launcher is never bought";
+    auto cheap = greedy.Next(99);
+    ASSERT_TRUE(cheap);
+    EXPECT_EQ(cheap->BuildingId, 5) << "the useless launcher is never bought";
     auto first = greedy.Next(100);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->BuildingId, 3);
@@ -79,15 +98,47 @@ TEST(BalancePlanner, PlansWhatEachStrategyWouldBuild)
     ASSERT_TRUE(second);
     EXPECT_FALSE(second->X == first->X && second->Y == first->Y) << "a tile holds one building";
 
-    // Leaning on a launcher that cannot hit: a few others open the level, then nothing more.
-    BalancePlanner lean({"lean:l4", BalanceStrategy::Kind::LeanOn, 4}, f.Map, f.Paths, f.Catalogue);
+    // Leaning on a launcher that cannot hit: the cheapest one opens the level a few times, and
+    // then nothing more is built.
+    BalancePlanner useless({"lean:l4", BalanceStrategy::Kind::LeanOn, 4}, f.Map, f.Paths, f.Catalogue);
     int openers = 0;
-    while (auto next = lean.Next(10000)) {
-        ASSERT_EQ(next->BuildingId, 3);
-        lean.Done(*next, true);
+    while (auto next = useless.Next(10000)) {
+        ASSERT_EQ(next->BuildingId, 5);
+        useless.Done(*next, true);
         ASSERT_LT(++openers, 10) << "the openers never stop";
     }
     EXPECT_EQ(openers, 3);
+
+    // Leaning on a launcher: the cheapest opens while it cannot be paid, then it comes first.
+    BalancePlanner lean({"lean:l3", BalanceStrategy::Kind::LeanOn, 3}, f.Map, f.Paths, f.Catalogue);
+    auto opener = lean.Next(60);
+    ASSERT_TRUE(opener);
+    EXPECT_EQ(opener->BuildingId, 5);
+    lean.Done(*opener, true);
+    auto own = lean.Next(10000);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->BuildingId, 3);
+}
+
+TEST(BalancePlanner, LeaningOnAModifierPutsItInFrontOfALauncherOnceItCanBePaid)
+{
+    Field f;
+    f.Catalogue.Add(DamageModifier(6, 70));
+    BalancePlanner lean({"lean:m6", BalanceStrategy::Kind::LeanOn, 6}, f.Map, f.Paths, f.Catalogue);
+    // A launcher two rows below the road, facing it: the row between is its front.
+    const BalancePlanner::Placement launcher{4, 0, 3, Core::Direction::Up, 100, 1.0};
+    const double alone = lean.LauncherValue(*f.Catalogue.Find(3), 4, 0, Core::Direction::Up);
+    lean.Done(launcher, true);
+    auto next = lean.Next(69);
+    EXPECT_FALSE(next && next->BuildingId == 6) << "not before it can be paid";
+    next = lean.Next(70);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->BuildingId, 6);
+    EXPECT_EQ(next->X, 4);
+    EXPECT_EQ(next->Y, 1);
+    lean.Done(*next, true);
+    EXPECT_GT(lean.LauncherValue(*f.Catalogue.Find(3), 4, 0, Core::Direction::Up), alone)
+        << "its bullets pass the modifier on the way to the road";
 }
 
 TEST(BalanceTable, RanksHeldSeedsThenLaterWavesAndPrintsOneObjectPerLevelAndStrategy)
