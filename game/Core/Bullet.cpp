@@ -86,21 +86,46 @@ engine::Vec2 FaceNormal(const engine::Shape2D& wall, engine::Vec2 point)
 // Walls are tiles side by side: a face one tile shares with the next is no surface. A normal
 // found on such a face (a bullet meeting a row at the seam between two tiles) is replaced by
 // the tile's face on the other axis on the bullet's side, the row's true surface.
-engine::Vec2 OuterFace(const engine::Collider2D& wall, engine::Vec2 normal, engine::Vec2 point)
+//
+// SeamFace finds the candidate without asking the physics; ResolveFace asks whether another wall
+// covers the point beyond the face, which decides between the two.
+struct FaceChoice {
+    engine::Vec2 Normal{};
+    // The face on the other axis, and the point whose wall decides; meaningful when Open.
+    engine::Vec2 Swapped{};
+    engine::Vec2 Beyond{};
+    bool Open = false;
+};
+
+FaceChoice SeamFace(const engine::Collider2D& wall, engine::Vec2 normal, engine::Vec2 point)
 {
+    FaceChoice choice;
+    choice.Normal = normal;
     const engine::Shape2D s = wall.WorldShape();
-    if (s.kind != engine::Shape2D::Kind::Box) return normal;
+    if (s.kind != engine::Shape2D::Kind::Box) return choice;
     const engine::Vec2 axisY = s.AxisY();
     const float alongX = engine::Vec2::Dot(normal, s.axisX);
     const float alongY = engine::Vec2::Dot(normal, axisY);
     const bool onX = std::fabs(alongX) > 0.999f;
-    if (!onX && std::fabs(alongY) <= 0.999f) return normal; // a corner: no face to swap
-    const engine::Vec2 beyond = s.center + normal * ((onX ? s.half.x : s.half.y) + 0.25f);
-    const engine::Collider2D* next =
-        engine::Physics2D::OverlapPoint(wall.GetGameObject().GetScene(), beyond, Constant::Layer::WallMask);
-    if (next == nullptr || next == &wall) return normal;
+    if (!onX && std::fabs(alongY) <= 0.999f) return choice; // a corner: no face to swap
+    choice.Beyond = s.center + normal * ((onX ? s.half.x : s.half.y) + 0.25f);
     const engine::Vec2 other = onX ? axisY : s.axisX;
-    return engine::Vec2::Dot(point - s.center, other) < 0.0f ? other * -1.0f : other;
+    choice.Swapped = engine::Vec2::Dot(point - s.center, other) < 0.0f ? other * -1.0f : other;
+    choice.Open = true;
+    return choice;
+}
+
+engine::Vec2 ResolveFace(const FaceChoice& choice, const engine::Collider2D& wall)
+{
+    if (!choice.Open) return choice.Normal;
+    const engine::Collider2D* next =
+        engine::Physics2D::OverlapPoint(wall.GetGameObject().GetScene(), choice.Beyond, Constant::Layer::WallMask);
+    return next == nullptr || next == &wall ? choice.Normal : choice.Swapped;
+}
+
+engine::Vec2 OuterFace(const engine::Collider2D& wall, engine::Vec2 normal, engine::Vec2 point)
+{
+    return ResolveFace(SeamFace(wall, normal, point), wall);
 }
 
 // Which cells of the running level hold a wall, read from its grid again whenever a building
@@ -390,7 +415,15 @@ float Bullet::TravelBeforeWall(engine::Vec2& facing, float travel)
             const engine::RaycastHit2D& hit = s_Hits[static_cast<std::size_t>(i)];
             const engine::Collider2D* wall = hit.collider.Get();
             if (wall == nullptr) continue;
-            const engine::Vec2 face = OuterFace(*wall, hit.normal, at);
+            const FaceChoice choice = SeamFace(*wall, hit.normal, at);
+            const bool away = engine::Vec2::Dot(facing, choice.Normal) >= 0.0f;
+            // A wall ahead only stops the step: when both candidate faces agree on whether the
+            // bullet heads into it, which of them it is needs no physics query.
+            if (hit.distance > 0.0f && (!choice.Open || away == (engine::Vec2::Dot(facing, choice.Swapped) >= 0.0f))) {
+                if (away) continue;
+                return std::min(travel, hit.distance + WallOverlap);
+            }
+            const engine::Vec2 face = ResolveFace(choice, *wall);
             if (engine::Vec2::Dot(facing, face) >= 0.0f) continue;
             if (hit.distance > 0.0f) return std::min(travel, hit.distance + WallOverlap);
             if (!Bounce(facing, face)) return 0.0f;
