@@ -34,7 +34,7 @@ public:
     static constexpr std::int32_t NewHeight = 11;
     static constexpr std::int32_t NewWidth = 19;
     static constexpr std::int32_t NewInitialMana = 300;
-    static constexpr std::int32_t HeartBuildingId = 1;
+    static constexpr std::int32_t HeartBuildingId = Core::TileData::HeartBuildingId;
     // The brushes by index.
     static constexpr std::array<const char*, 4> Brushes{"Wall", "SpawnPoint", "Road", "Heart"};
     enum Brush : std::int32_t { Wall = 0, SpawnPoint = 1, Road = 2, Heart = 3 };

@@ -185,12 +185,23 @@ void ReadLevel(Checker& checker, const Json& root, const LevelFile::BuildingChec
 
     if (checker.Errors() == 0) {
         bool spawn = false, destination = false;
+        // Only the heart takes an arriving enemy out of play: one that walks to a bare destination
+        // stays there, and its wave never ends.
+        std::size_t heartless = 0;
+        const TileData* firstHeartless = nullptr;
         for (const TileData& tile : map.Tiles) {
             spawn = spawn || tile.ContentType == TileContentType::SpawnPoint;
-            destination = destination || tile.ContentType == TileContentType::Destination;
+            if (tile.ContentType != TileContentType::Destination) continue;
+            destination = true;
+            if (tile.BuildingId == TileData::HeartBuildingId) continue;
+            if (heartless++ == 0) firstHeartless = &tile;
         }
         if (!spawn) checker.Warning("no spawn point; no enemies will come");
         if (!destination) checker.Warning("no destination; enemies have nowhere to go");
+        if (firstHeartless != nullptr)
+            checker.Warning(std::to_string(heartless) + (heartless == 1 ? " destination" : " destinations") +
+                " without the heart (BuildingId 1), the first at X " + std::to_string(firstHeartless->X) + ", Y " +
+                std::to_string(firstHeartless->Y) + "; enemies that reach one stay there and their wave never ends");
     }
 }
 

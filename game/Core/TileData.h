@@ -14,6 +14,8 @@ public:
     // Catalogue id written for the level's walls.
     static constexpr std::int32_t WallBuildingId = 2;
     static constexpr std::int32_t NoBuilding = -1;
+    // The building every destination carries; only a level places it.
+    static constexpr std::int32_t HeartBuildingId = 1;
 
     std::int32_t X = 0;
     std::int32_t Y = 0;

@@ -99,6 +99,19 @@ TEST(LevelFile, WarnsAboutMissingSpawnPointAndDestinationButStillLoads)
     EXPECT_EQ(result.Problems[1].Message, "Empty.json: no destination; enemies have nowhere to go");
 }
 
+TEST(LevelFile, DestinationsWithoutTheHeartAreOneWarningButStillLoad)
+{
+    // An enemy that walks to a bare destination never leaves play, so its wave never ends.
+    auto result = LevelFile::Parse(R"({"Height":1,"Width":5,"Tiles":[{"X":0,"ContentType":1},
+        {"X":2,"ContentType":2,"BuildingId":1},{"X":3,"ContentType":2},{"X":4,"ContentType":2,"BuildingId":2}]})",
+        "m.json", HasBuilding);
+    EXPECT_TRUE(result.IsLoadable());
+    ASSERT_EQ(result.Problems.size(), 1u);
+    EXPECT_EQ(result.Problems[0].Severity, LevelProblemSeverity::Warning);
+    EXPECT_EQ(result.Problems[0].Message, "m.json: 2 destinations without the heart (BuildingId 1), the first at X 3, Y 0; "
+                                          "enemies that reach one stay there and their wave never ends");
+}
+
 struct BrokenLevel {
     const char* text;
     const char* message; // the first problem reported
@@ -178,7 +191,7 @@ TEST(LevelFile, ReportsEveryProblemButCapsTheFlood)
 
 TEST(LevelFile, ARepeatedCellIsAWarningNamingBothRecords)
 {
-    auto result = LevelFile::Parse(R"({"Height":1,"Width":5,"Tiles":[{"X":0,"ContentType":1},{"X":2,"ContentType":2},
+    auto result = LevelFile::Parse(R"({"Height":1,"Width":5,"Tiles":[{"X":0,"ContentType":1},{"X":2,"ContentType":2,"BuildingId":1},
         {"X":0,"ContentType":3},{"X":0,"BuildingId":2}]})",
         "m.json", HasBuilding);
     EXPECT_TRUE(result.IsLoadable());
