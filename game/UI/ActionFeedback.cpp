@@ -47,8 +47,10 @@ void ActionFeedback::Update()
 
 void ActionFeedback::OnApplied(const Core::PlayerAction& action)
 {
-    if (action.Kind != Core::PlayerActionKind::Build) return;
-    if (SoundManager* sound = GameEntry::Sound()) SoundExtension::PlayBuildSound(*sound);
+    SoundManager* sound = GameEntry::Sound();
+    if (sound == nullptr) return;
+    if (action.Kind == Core::PlayerActionKind::Build) SoundExtension::PlayBuildSound(*sound);
+    if (action.Kind == Core::PlayerActionKind::Demolish) SoundExtension::PlayDemolishSound(*sound);
 }
 
 void ActionFeedback::OnRefused(const Core::PlayerAction&)

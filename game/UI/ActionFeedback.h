@@ -1,6 +1,7 @@
 // What the player hears and sees after a build or a demolition: a refused one (not enough mana,
 // tile taken, not ground, nothing to demolish...) plays the refusal sound and flashes the
-// selection marker red for FlashSeconds of real time; a building placed plays the build sound.
+// selection marker red for FlashSeconds of real time; a building placed plays the build sound and
+// one taken down the demolish sound.
 // It listens to the player's actions (PlayerActions) while it is enabled, so a closed form stays
 // silent; the debug panel's mana and hit-point changes make no sound.
 #pragma once

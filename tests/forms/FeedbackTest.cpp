@@ -100,7 +100,7 @@ TEST_F(Feedback, UnaffordableEntriesAreDimmedAndLightUpTheFrameManaAllows)
     EXPECT_FALSE(preview->ShowsBuildable());
 }
 
-TEST_F(Feedback, ABuildChimesAndEveryRefusedTapBuzzesAndFlashesTheMarkerRed)
+TEST_F(Feedback, ABuildChimesADemolitionThudsAndEveryRefusedTapBuzzesAndFlashesTheMarkerRed)
 {
     Core::Tile* tile = EmptyTile();
     Core::Tile* road = RoadTile();
@@ -135,6 +135,13 @@ TEST_F(Feedback, ABuildChimesAndEveryRefusedTapBuzzesAndFlashesTheMarkerRed)
         Frames(static_cast<int>(ActionFeedback::FlashSeconds / Frame) + 2);
         EXPECT_EQ(MarkerColor(), plain) << row.what << ": the flash ends";
     }
+
+    // Still demolishing (the last row chose it): the launcher built above comes down with a sound
+    // of its own.
+    Tap(TileScreen(tile->X(), tile->Y()));
+    EXPECT_EQ(GameLogic::BuildingAt(*tile), nullptr);
+    EXPECT_EQ(LastSound(), SoundExtension::DemolishAudioClip);
+    EXPECT_EQ(MarkerColor(), plain);
 }
 
 TEST_F(Feedback, ThePreviewFollowsTheMouseGreenWhereItCanBuildRedWhereNot)

@@ -35,7 +35,7 @@ foreach(file
     bin/refract bin/refract-editor bin/refract-level
     share/refract/Resources/Config/BuildingData.json share/refract/Resources/Config/Map/Map_1.json
     share/refract/Resources/Sound/sound_click.wav share/refract/Resources/Sound/music_game.wav
-    share/refract/Resources/Sound/sound_refuse.wav share/refract/Resources/Sound/sound_build.wav
+    share/refract/Resources/Sound/sound_refuse.wav share/refract/Resources/Sound/sound_build.wav share/refract/Resources/Sound/sound_demolish.wav
     share/applications/net.refractgame.Refract.desktop
     share/icons/hicolor/scalable/apps/net.refractgame.Refract.svg
     share/icons/hicolor/256x256/apps/net.refractgame.Refract.png

@@ -320,7 +320,7 @@ TEST_F(SoundManagerTest, GameClipsComeFromTheSynthesisedResources)
         const char* what;
     };
     for (Row row : {Row{&SoundExtension::PlayClickSound, "click"}, Row{&SoundExtension::PlayRefuseSound, "refusal"},
-             Row{&SoundExtension::PlayBuildSound, "build"}}) {
+             Row{&SoundExtension::PlayBuildSound, "build"}, Row{&SoundExtension::PlayDemolishSound, "demolish"}}) {
         SoundAgent* agent = AgentWith(row.play(*manager));
         ASSERT_NE(agent, nullptr) << row.what;
         EXPECT_TRUE(agent->IsPlaying()) << row.what;

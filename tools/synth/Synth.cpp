@@ -6,7 +6,7 @@
 #include <fstream>
 
 // Sections: tuning and envelopes · instruments (pad, pluck, bass, lead, kick, hat) · phrases ·
-// effects (echo, normalise) · the click, refusal, build and the music · WAV output.
+// effects (echo, normalise) · the click, refusal, build, demolish and the music · WAV output.
 
 namespace synth {
 
@@ -317,6 +317,28 @@ Samples RenderBuild()
         }
     }
     Normalise(out, 0.7f);
+    return out;
+}
+
+Samples RenderDemolish()
+{
+    const double length = 0.3;
+    const long n = ToSample(length);
+    Samples out(static_cast<std::size_t>(n), 0.0f);
+    Noise noise;
+    // A low tone sliding down an octave under a crumble of noise that thins out: the opposite
+    // gesture of the build chime, and nothing like the refusal's buzz.
+    double phase = 0.0;
+    for (long i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / SampleRate;
+        const double edge = std::min(1.0, t / 0.002) * std::min(1.0, (length - t) / 0.03);
+        const double pitch = 180.0 * std::pow(0.5, t / length);
+        phase += 2 * Pi * pitch / SampleRate;
+        const double thud = std::sin(phase) * std::exp(-t / 0.09);
+        const double crumble = noise.Next() * std::exp(-t / 0.05) * (0.6 + 0.4 * std::sin(2 * Pi * 37.0 * t));
+        out[static_cast<std::size_t>(i)] = static_cast<float>(edge * (0.8 * thud + 0.35 * crumble));
+    }
+    Normalise(out, 0.6f);
     return out;
 }
 

@@ -21,6 +21,8 @@ Samples RenderClick();
 Samples RenderRefuse();
 // A bright rising two-note chime (about 0.3 s): a building placed.
 Samples RenderBuild();
+// A soft falling thud with a short crumble of noise (about 0.3 s): a building taken down.
+Samples RenderDemolish();
 // A gentle tune in A minor, 16 bars at 96 beats per minute (40 s). Its last sample runs
 // seamlessly into its first: note tails and echoes wrap round to the start.
 Samples RenderMusic();

@@ -1,4 +1,4 @@
-// refract-synth click|refuse|build|music OUT.wav: writes one of the game's synthesised sounds.
+// refract-synth click|refuse|build|demolish|music OUT.wav: writes one of the game's synthesised sounds.
 #include <cstdio>
 #include <string>
 
@@ -7,7 +7,7 @@
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: refract-synth click|refuse|build|music OUT.wav\n");
+        std::fprintf(stderr, "usage: refract-synth click|refuse|build|demolish|music OUT.wav\n");
         return 2;
     }
     const std::string kind = argv[1];
@@ -18,10 +18,12 @@ int main(int argc, char** argv)
         samples = synth::RenderRefuse();
     } else if (kind == "build") {
         samples = synth::RenderBuild();
+    } else if (kind == "demolish") {
+        samples = synth::RenderDemolish();
     } else if (kind == "music") {
         samples = synth::RenderMusic();
     } else {
-        std::fprintf(stderr, "refract-synth: unknown sound '%s' (click, refuse, build or music)\n", kind.c_str());
+        std::fprintf(stderr, "refract-synth: unknown sound '%s' (click, refuse, build, demolish or music)\n", kind.c_str());
         return 2;
     }
     const std::string error = synth::WriteWav(argv[2], samples);

@@ -14,6 +14,11 @@ std::int32_t SoundExtension::PlayRefuseSound(SoundManager& soundManager) { retur
 
 std::int32_t SoundExtension::PlayBuildSound(SoundManager& soundManager) { return PlaySound(soundManager, BuildAudioClip); }
 
+std::int32_t SoundExtension::PlayDemolishSound(SoundManager& soundManager)
+{
+    return PlaySound(soundManager, DemolishAudioClip);
+}
+
 std::int32_t SoundExtension::PlaySound(SoundManager& soundManager, std::string_view audioPath)
 {
     return soundManager.PlaySound(

@@ -19,12 +19,14 @@ public:
     // A build or demolition the game refused, and a building placed.
     static constexpr std::string_view RefuseAudioClip = "Sound/sound_refuse";
     static constexpr std::string_view BuildAudioClip = "Sound/sound_build";
+    static constexpr std::string_view DemolishAudioClip = "Sound/sound_demolish";
 
     // Each returns the request's serial id.
     static std::int32_t PlayClickSound(SoundManager& soundManager);
     static std::int32_t PlayGameMusic(SoundManager& soundManager);
     static std::int32_t PlayRefuseSound(SoundManager& soundManager);
     static std::int32_t PlayBuildSound(SoundManager& soundManager);
+    static std::int32_t PlayDemolishSound(SoundManager& soundManager);
     // A one-shot in the Sound group at priority 1 and full volume.
     static std::int32_t PlaySound(SoundManager& soundManager, std::string_view audioPath);
     // A looping sound in the Music group at priority 1 and full volume.
