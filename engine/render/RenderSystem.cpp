@@ -187,13 +187,7 @@ void RenderSystem::DrawItems(Renderer& r)
     int drawn = 0;
     for (const Item& item : m_Items) {
         const Quad& q = m_Quads[item.quad];
-        const SpriteRenderer& sr = *q.renderer;
-        // A flip swaps the corners the texture's edges are pinned to.
-        const int fx = sr.FlipX() ? 1 : 0;
-        const int fy = sr.FlipY() ? 3 : 0;
-        auto corner = [&](int i) { return q.corners[((i ^ fx) ^ fy) & 3]; };
-        const SDL_FPoint corners[4] = {corner(0), corner(1), corner(2), corner(3)};
-        if (!r.QueueSprite(*sr.GetSprite(), q.pixelW, q.pixelH, corners, Renderer::ToColor(sr.Color()))) continue;
+        if (!r.QueueSprite(*q.sprite, q.pixelW, q.pixelH, q.corners, q.color)) continue;
         ++drawn;
     }
     m_LastSprites = drawn;
@@ -235,13 +229,16 @@ void RenderSystem::AddItem(SpriteRenderer& sr, const View& view)
     const float hh = size.y * 0.5f;
     const Vec2 local[4] = {{-hw, hh}, {hw, hh}, {hw, -hh}, {-hw, -hh}};
     Quad q{};
-    q.renderer = &sr;
+    q.sprite = sr.GetSprite().get();
+    q.color = Renderer::ToColor(sr.Color());
+    // A flip swaps the corners the texture's edges are pinned to.
+    const int flip = (sr.FlipX() ? 1 : 0) ^ (sr.FlipY() ? 3 : 0);
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     for (int i = 0; i < 4; ++i) {
         const Vec3 w = m.Apply(Vec3(local[i]));
         const float sx = (w.x - eye.x) * ppu + halfW;
         const float sy = halfH - (w.y - eye.y) * ppu;
-        q.corners[i] = {sx, sy};
+        q.corners[(i ^ flip) & 3] = {sx, sy};
         minX = std::min(minX, sx);
         maxX = std::max(maxX, sx);
         minY = std::min(minY, sy);

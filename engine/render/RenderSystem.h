@@ -76,11 +76,14 @@ private:
         std::uint64_t minor; // raster width and height (16 bits each), instance
         std::uint32_t quad;
     };
+    // What drawing needs of a sprite, taken while it is at hand: the sorted walk then reads no
+    // renderer again.
     struct Quad {
-        SpriteRenderer* renderer;
-        SDL_FPoint corners[4]; // top-left, top-right, bottom-right, bottom-left
+        const Sprite* sprite;
+        SDL_FPoint corners[4]; // where the texture's top-left, top-right, bottom-right, bottom-left land
         float pixelW;
         float pixelH;
+        SDL_Color color;
     };
 
     // Where the world lands in pixels: the eye's point at (halfW, halfH), ppu pixels a unit.
