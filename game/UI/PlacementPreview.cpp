@@ -22,6 +22,7 @@
 #include "engine/resources/Template.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
 #include "engine/ui/UISystem.h"
 
 REFRACT_REGISTER_COMPONENT(PlacementPreview)
@@ -165,6 +166,7 @@ void PlacementPreview::Update()
         return;
     }
     if (data->Id != m_BuiltFor) Rebuild(*data);
+    if (data->Id != m_ReachFor || menu->Direction() != m_ReachFacing) ShowReach(*data, menu->Direction());
     Place(*tile, menu->Direction(), GameLogic::BuildRefusal(tile, data->Id) == Core::ActionRefusal::None);
 }
 
@@ -240,24 +242,6 @@ void PlacementPreview::Rebuild(const Core::BuildingData& data)
         }
     }
 
-    // Reach: one line per bullet of the volley, turned like the bullets relative to the facing.
-    m_ReachShown = 0;
-    if (const Core::LauncherData* launcher = data.AsLauncherData()) {
-        const Core::Launcher::Volley volley = Core::Launcher::VolleyOf(launcher->FireMode);
-        const float reach = launcher->BulletData.Speed.Length() * launcher->BulletData.ActiveTime;
-        float angle = volley.StartOffset;
-        for (std::int32_t i = 0; reach > 0.0f && i < volley.Count; ++i, angle -= volley.Step) {
-            engine::SpriteRenderer* line = NumberedPart(m_Reach, m_ReachShown++, "Reach", PixelSprite);
-            if (line == nullptr) break;
-            const engine::Vec2 along = Core::Extension::DegreeToVector2(angle);
-            line->SetSize({reach, LineWidth});
-            line->GetTransform().SetLocalPosition({along.x * reach / 2.0f, along.y * reach / 2.0f, 0.0f});
-            line->GetTransform().SetLocalRotation(angle);
-        }
-    }
-    for (std::size_t i = m_ReachShown; i < m_Reach.size(); ++i)
-        if (engine::SpriteRenderer* line = m_Reach[i].Get()) line->GetGameObject().SetActive(false);
-
     // Trigger areas: a ring per circle, four lines per box.
     std::vector<TriggerArea> areas;
     CollectAreas(root, {}, {1, 1}, areas);
@@ -289,6 +273,63 @@ void PlacementPreview::Rebuild(const Core::BuildingData& data)
     }
     for (std::size_t i = m_AreasShown; i < m_Areas.size(); ++i)
         if (engine::SpriteRenderer* part = m_Areas[i].Get()) part->GetGameObject().SetActive(false);
+}
+
+// A launcher's reach: for each bullet of the volley, the way it flies in its lifetime, steered
+// as in flight by its track and acceleration (walls and modifiers left out). A straight flight
+// is one line; a curved one is drawn in pieces. The parts hang under the root, which turns to
+// the facing, but acceleration acts in the world, so the flight is traced in the world and
+// turned back into the root's frame.
+void PlacementPreview::ShowReach(const Core::BuildingData& data, Core::Direction direction)
+{
+    m_ReachFor = data.Id;
+    m_ReachFacing = direction;
+    m_ReachShown = 0;
+    const Core::LauncherData* launcher = data.AsLauncherData();
+    const Core::BulletData* bullet = launcher != nullptr ? &launcher->BulletData : nullptr;
+    const bool straight = bullet != nullptr && bullet->Track == nullptr && bullet->Acceleration == engine::Vec2{};
+    const float facing = Core::Extension::ToDegree(direction);
+    const auto line = [this](engine::Vec2 from, engine::Vec2 to) {
+        const engine::Vec2 along = to - from;
+        const float length = along.Length();
+        engine::SpriteRenderer* part = length > 0.0f ? NumberedPart(m_Reach, m_ReachShown++, "Reach", PixelSprite) : nullptr;
+        if (part == nullptr) return;
+        part->SetSize({length, LineWidth});
+        part->GetTransform().SetLocalPosition({(from.x + to.x) / 2.0f, (from.y + to.y) / 2.0f, 0.0f});
+        part->GetTransform().SetLocalRotation(Core::Extension::ToDegree(along));
+    };
+    if (bullet != nullptr) {
+        const Core::Launcher::Volley volley = Core::Launcher::VolleyOf(launcher->FireMode);
+        float angle = volley.StartOffset;
+        for (std::int32_t i = 0; i < volley.Count; ++i, angle -= volley.Step) {
+            if (straight) {
+                line({}, Core::Extension::DegreeToVector2(angle) * (bullet->Speed.Length() * bullet->ActiveTime));
+                continue;
+            }
+            Core::BulletData flight;
+            flight.CopyFrom(*bullet);
+            flight.SetSpeedDir(Core::Extension::DegreeToVector2(facing + angle));
+            if (flight.Track != nullptr) flight.Track->OnInit(flight);
+            constexpr float dt = engine::Time::FixedDeltaTime;
+            const int steps = std::min(static_cast<int>(flight.ActiveTime / dt), MaxReachSteps);
+            const int stride = std::max(1, (steps + ReachPieces - 1) / ReachPieces);
+            const engine::Vec2 back = Core::Extension::DegreeToVector2(-facing);
+            const auto local = [back](engine::Vec2 p) {
+                return engine::Vec2{p.x * back.x - p.y * back.y, p.x * back.y + p.y * back.x};
+            };
+            engine::Vec2 at{}, drawn{};
+            for (int step = 1; step <= steps; ++step) {
+                flight.Steer(dt);
+                at += flight.Speed * dt;
+                if (step % stride != 0 && step != steps) continue;
+                const engine::Vec2 next = local(at);
+                line(drawn, next);
+                drawn = next;
+            }
+        }
+    }
+    for (std::size_t i = m_ReachShown; i < m_Reach.size(); ++i)
+        if (engine::SpriteRenderer* part = m_Reach[i].Get()) part->GetGameObject().SetActive(false);
 }
 
 void PlacementPreview::Place(const Core::Tile& tile, Core::Direction direction, bool buildable)

@@ -2,9 +2,9 @@
 // has an entry selected, the tile under the pointer (a mouse over the map, or one finger held on
 // it) carries a translucent ghost of the building facing the menu's direction, over the tile
 // tinted green where the controller would build it now and red where it would refuse (taken,
-// not ground, not enough mana...). A launcher also shows a thin line from the tile along each
-// bullet direction of its volley, as long as a bullet flies (speed × lifetime); a building with
-// trigger areas (the modifiers) shows their outlines.
+// not ground, not enough mana...). A launcher also shows, for each bullet of its volley, a thin
+// line from the tile along the way the bullet flies in its lifetime (straight, or curved by its
+// track and acceleration); a building with trigger areas (the modifiers) shows their outlines.
 //
 // The preview only shows; taps build as before. It is a world object of its own ("Placement
 // Preview", at the top of the scene), made when the behaviour starts and destroyed with it; it
@@ -48,6 +48,10 @@ public:
     static constexpr int TileOrder = 7;
     static constexpr int BodyOrder = 8;
     static constexpr int FrameOrder = 9;
+    // A curved reach is drawn in at most this many pieces per bullet.
+    static constexpr int ReachPieces = 24;
+    // Fixed steps traced at most per bullet (a minute of flight).
+    static constexpr int MaxReachSteps = 3600;
 
     void Start() override;
     void Update() override;
@@ -65,6 +69,7 @@ private:
     void Hide();
     // Parts for a new building: sprites, sizes, reach lines and trigger outlines.
     void Rebuild(const Core::BuildingData& data);
+    void ShowReach(const Core::BuildingData& data, Core::Direction direction);
     void Place(const Core::Tile& tile, Core::Direction direction, bool buildable);
     engine::SpriteRenderer* Part(const char* name, int order);
     engine::SpriteRenderer* NumberedPart(
@@ -81,6 +86,9 @@ private:
     std::size_t m_AreasShown = 0;
     // The catalogue id the parts were made for; -1 for none.
     std::int32_t m_BuiltFor = -1;
+    // The catalogue id and facing the reach lines were traced for; -1 for none.
+    std::int32_t m_ReachFor = -1;
+    Core::Direction m_ReachFacing = Core::Direction::None;
     const Core::Tile* m_Tile = nullptr;
     bool m_Buildable = false;
 };

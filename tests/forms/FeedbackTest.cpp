@@ -5,8 +5,13 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Constant/Game.h"
+#include "Core/Building/Launcher.h"
+#include "Core/Building/LauncherData.h"
+#include "Core/BulletData.h"
 #include "Core/Extension.h"
 #include "InGameFixture.h"
 #include "Manager/Sound/SoundAgent.h"
@@ -206,6 +211,70 @@ TEST_F(Feedback, ThePreviewFollowsTheMouseGreenWhereItCanBuildRedWhereNot)
     Press(*Entry(11));
     Frames(1);
     EXPECT_FALSE(Shown()) << "selection cleared";
+}
+
+// The pieces of the reach lines shown, as world segments (from, to).
+std::vector<std::pair<engine::Vec2, engine::Vec2>> ReachPieces(const PlacementPreview& preview)
+{
+    std::vector<std::pair<engine::Vec2, engine::Vec2>> pieces;
+    for (int i = 0;; ++i) {
+        const engine::Transform* t = preview.Root()->GetTransform().Find("Reach" + std::to_string(i));
+        if (t == nullptr || !t->GetGameObject().ActiveInHierarchy()) break;
+        const float length = t->GetGameObject().GetComponent<engine::SpriteRenderer>()->Size().x;
+        const engine::Vec2 half = Core::Extension::DegreeToVector2(t->Rotation()) * (length / 2.0f);
+        const engine::Vec2 middle{t->Position().x, t->Position().y};
+        pieces.emplace_back(middle - half, middle + half);
+    }
+    return pieces;
+}
+
+float PathLength(const std::vector<std::pair<engine::Vec2, engine::Vec2>>& pieces)
+{
+    float length = 0.0f;
+    for (const auto& [from, to] : pieces) length += (to - from).Length();
+    return length;
+}
+
+TEST_F(Feedback, CurvedAndAcceleratedFlightsShowTheWayTheirBulletsFly)
+{
+    Core::Tile* tile = EmptyTile();
+    SetMana(5000);
+    const engine::Vec2 origin{static_cast<float>(tile->X()), static_cast<float>(tile->Y())};
+
+    // The orbit launcher's bullets circle: a chain of pieces from the tile, as long as a bullet
+    // flies, ending nearer the tile than a straight line would.
+    const Core::BulletData& orbit = Constant::Game::BuildingDataDic[7].AsLauncherData()->BulletData;
+    ASSERT_NE(orbit.Track, nullptr);
+    Press(*Entry(7));
+    HoverTile(*tile);
+    const auto circle = ReachPieces(*preview);
+    ASSERT_GT(circle.size(), 4u);
+    EXPECT_LT((circle.front().first - origin).Length(), 1e-3f);
+    for (std::size_t i = 1; i < circle.size(); ++i)
+        if ((circle[i].first - circle[i - 1].second).Length() > 1e-3f) {
+            // A new bullet of the volley starts again at the tile.
+            EXPECT_LT((circle[i].first - origin).Length(), 1e-3f) << "piece " << i;
+        }
+    const float flown = orbit.Speed.Length() * orbit.ActiveTime;
+    const std::size_t bullets = static_cast<std::size_t>(Core::Launcher::VolleyOf(
+        Constant::Game::BuildingDataDic[7].AsLauncherData()->FireMode).Count);
+    EXPECT_NEAR(PathLength(circle) / static_cast<float>(bullets), flown, flown * 0.03f);
+    EXPECT_LT((circle.back().second - origin).Length(), flown * 0.9f) << "the path bends";
+
+    // The Heavy launcher's bullets speed up along +x in the world whichever way it faces: facing
+    // right they fly further than speed x lifetime, facing left less far.
+    const Core::BulletData& heavy = Constant::Game::BuildingDataDic[10].AsLauncherData()->BulletData;
+    ASSERT_GT(heavy.Acceleration.x, 0.0f);
+    Press(*Entry(10));
+    const auto facing = [&](Core::Direction wanted) {
+        for (int i = 0; i < 9 && menu->Direction() != wanted; ++i) Press(DirectionButton());
+        EXPECT_EQ(menu->Direction(), wanted);
+        HoverTile(*tile);
+        return PathLength(ReachPieces(*preview));
+    };
+    const float plain = heavy.Speed.Length() * heavy.ActiveTime;
+    EXPECT_GT(facing(Core::Direction::Right), plain * 1.02f);
+    EXPECT_LT(facing(Core::Direction::Left), plain * 0.98f);
 }
 
 TEST_F(Feedback, AHeldFingerShowsThePreviewAndAQuickTapStillBuilds)
