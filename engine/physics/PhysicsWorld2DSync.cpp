@@ -165,7 +165,15 @@ void PhysicsWorld2D::Refresh(const GameObject& object, std::uint32_t proxy)
     // world, whose records for a crowd lie beyond the caches.
     const Affine2& world = object.GetTransform().WorldMatrix();
     Placed& placed = m_Placed[proxy];
-    placed.world = world;
+    // Field by field: a copy in wider pieces reads across the stores that just wrote the
+    // matrix, and waits for every one of them.
+    placed.world.a = world.a;
+    placed.world.b = world.b;
+    placed.world.c = world.c;
+    placed.world.d = world.d;
+    placed.world.tx = world.tx;
+    placed.world.ty = world.ty;
+    placed.world.tz = world.tz;
     placed.layerBit = Layers::Mask(object.Layer());
     placed.destroying = object.IsDestroying();
     placed.moved = true;
@@ -176,15 +184,8 @@ void PhysicsWorld2D::TakePlacement(std::uint32_t proxy)
     Placed& placed = m_Placed[proxy];
     Cold& c = m_Cold[proxy];
     Hot& h = m_Hot[proxy];
-    // Field by field: copied whole, the shape goes through the stack in pieces of a size the
-    // loads back cannot be forwarded from, which stalls every placement.
-    const Shape2D shape = c.local.Place(placed.world);
-    h.box = shape.Bounds();
-    h.shape.kind = shape.kind;
-    h.shape.center = shape.center;
-    h.shape.radius = shape.radius;
-    h.shape.axisX = shape.axisX;
-    h.shape.half = shape.half;
+    c.local.PlaceInto(placed.world, h.shape);
+    h.box = h.shape.Bounds();
     h.layerBit = placed.layerBit;
     placed.moved = false;
     if (c.isStatic) c.dormant = placed.destroying;

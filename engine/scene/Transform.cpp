@@ -70,24 +70,21 @@ void Transform::MarkDirty()
     NotifyWatcher();
 }
 
-const Affine2& Transform::WorldMatrix() const
+void Transform::UpdateWorld() const
 {
-    if (m_Dirty) {
-        // Most changes move an object without turning it (or turn it and not its children):
-        // the turn's cosine and sine are kept for the rotation they were taken of. Compared
-        // bit for bit, so -0 keeps its own signs; a NaN gives NaNs whichever way.
-        const auto bits = engine::BitCast<std::uint32_t>(m_LocalRotation);
-        if (bits != m_TurnOf) {
-            const float r = m_LocalRotation * kDegToRad;
-            m_Cos = std::cos(r);
-            m_Sin = std::sin(r);
-            m_TurnOf = bits;
-        }
-        Affine2 local = LocalMatrix(m_LocalPosition, m_Cos, m_Sin, m_LocalScale);
-        m_World = m_Parent != nullptr ? m_Parent->WorldMatrix() * local : local;
-        m_Dirty = false;
+    // Most changes move an object without turning it (or turn it and not its children):
+    // the turn's cosine and sine are kept for the rotation they were taken of. Compared
+    // bit for bit, so -0 keeps its own signs; a NaN gives NaNs whichever way.
+    const auto bits = engine::BitCast<std::uint32_t>(m_LocalRotation);
+    if (bits != m_TurnOf) {
+        const float r = m_LocalRotation * kDegToRad;
+        m_Cos = std::cos(r);
+        m_Sin = std::sin(r);
+        m_TurnOf = bits;
     }
-    return m_World;
+    Affine2 local = LocalMatrix(m_LocalPosition, m_Cos, m_Sin, m_LocalScale);
+    m_World = m_Parent != nullptr ? m_Parent->WorldMatrix() * local : local;
+    m_Dirty = false;
 }
 
 void Transform::SetLocalPosition(Vec3 p)
@@ -106,12 +103,6 @@ void Transform::SetLocalScale(Vec3 s)
 {
     m_LocalScale = s;
     MarkDirty();
-}
-
-Vec3 Transform::Position() const
-{
-    const Affine2& m = WorldMatrix();
-    return {m.tx, m.ty, m.tz};
 }
 
 void Transform::SetPosition(Vec3 world)

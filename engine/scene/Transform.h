@@ -43,7 +43,11 @@ public:
     Vec3 LocalScale() const { return m_LocalScale; }
     void SetLocalScale(Vec3 s);
 
-    Vec3 Position() const;
+    Vec3 Position() const
+    {
+        const Affine2& m = WorldMatrix();
+        return {m.tx, m.ty, m.tz};
+    }
     void SetPosition(Vec3 world);
     float Rotation() const;
     void SetRotation(float worldDegrees);
@@ -58,7 +62,12 @@ public:
 
     Vec3 TransformPoint(Vec3 local) const { return WorldMatrix().Apply(local); }
     Vec3 InverseTransformPoint(Vec3 world) const { return WorldMatrix().Inverse().Apply(world); }
-    const Affine2& WorldMatrix() const;
+    // Inline while up to date: bullets and the physics read it many thousand times a step.
+    const Affine2& WorldMatrix() const
+    {
+        if (m_Dirty) UpdateWorld();
+        return m_World;
+    }
 
     Transform* Parent() const { return m_Parent; }
     // Re-parents; with worldPositionStays the world placement is kept, else the local values.
@@ -95,6 +104,7 @@ private:
     friend class GameObject;
     friend class Scene;
     void MarkDirty();
+    void UpdateWorld() const;
     void DetachFromParent();
 
     GameObject* m_Owner;
