@@ -13,7 +13,6 @@
 
 namespace engine {
 
-using physics_detail::Prefetch;
 
 void PhysicsWorld2D::CompleteNewContacts()
 {

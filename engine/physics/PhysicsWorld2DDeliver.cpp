@@ -18,7 +18,6 @@
 namespace engine {
 
 using physics_detail::KindName;
-using physics_detail::Prefetch;
 
 void PhysicsWorld2D::Dispatch()
 {

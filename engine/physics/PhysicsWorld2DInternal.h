@@ -14,6 +14,7 @@
 #include "engine/physics/LocalShape2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/Shape2D.h"
+#include "engine/scene/Prefetch.h"
 
 namespace engine {
 
@@ -35,20 +36,23 @@ struct PhysicsWorld2D::Cold {
     std::uint32_t contacts = 0; // live contact records naming this proxy
     std::uint32_t stamp = 0; // query de-duplication
     std::uint32_t nextOnObject = NoProxy; // the next proxy of a chain on one object
-    LocalShape2D local; // the collider's shape fields, refreshed when they change
     bool alive = false;
     bool isStatic = false;
     bool isTrigger = false;
     bool dormant = false; // static, on an object marked for destruction: out of the grid
-    bool polled = false; // its object has another watcher: re-placed on every step instead
 };
 
-// Where its object's last change put a proxy: what a watch call writes, and all it writes.
-struct PhysicsWorld2D::Placed {
+// Where its object's last change put a proxy (what a watch call writes, and all it writes),
+// and what the sync pass needs besides, so that it reads one line a proxy.
+struct alignas(64) PhysicsWorld2D::Placed {
     Affine2 world; // the object's world matrix
+    LocalShape2D local; // the collider's shape fields, refreshed when they change
     std::uint32_t layerBit = 0;
     bool moved = false; // changed since the last step took it
     bool destroying = false; // its object is marked for destruction
+    bool alive = false; // as Cold::alive
+    bool isStatic = false; // as Cold::isStatic
+    bool polled = false; // its object has another watcher: re-placed on every step instead
 };
 
 enum PhysicsWorld2D::ContactFlags : std::uint8_t { Announced = 1, Ended = 2 };
@@ -118,17 +122,6 @@ inline bool IsReportCell(const UniformGrid2D& grid, const CellRange& r, const Aa
     return (cx == r.x0 || grid.CellX(item.minX) == cx) && (cy == r.y0 || grid.CellY(item.minY) == cy);
 }
 
-// A read hint. GCC 12 discards __builtin_prefetch of addresses it has loaded from memory as
-// dead code, so on x86 the instruction is written out.
-inline void Prefetch(const void* address)
-{
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    if (address == nullptr) return;
-    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
-#else
-    __builtin_prefetch(address);
-#endif
-}
 
 } // namespace physics_detail
 

@@ -15,7 +15,6 @@
 namespace engine {
 
 using physics_detail::IsReportCell;
-using physics_detail::Prefetch;
 
 const UniformGrid2D& PhysicsWorld2D::LayerGrid(std::uint32_t layer)
 {

@@ -50,7 +50,10 @@ void PhysicsWorld2D::Register(Collider2D& collider)
     c.isStatic = collider.IsStatic();
     c.isTrigger = collider.IsTrigger();
     c.dormant = false;
-    c.local = collider.LocalShape();
+    Placed& placed = m_Placed[proxy];
+    placed.local = collider.LocalShape();
+    placed.alive = true;
+    placed.isStatic = c.isStatic;
     collider.m_World = this;
     collider.m_LastWorld = this;
     collider.m_Proxy = proxy;
@@ -76,6 +79,7 @@ void PhysicsWorld2D::Unregister(Collider2D& collider)
     if (c.isStatic) m_StaticDirty = true;
     Unwatch(proxy);
     c.alive = false;
+    m_Placed[proxy].alive = false;
     ++c.generation; // every record naming the old generation now reads as stale
     c.contacts = 0;
     c.collider = nullptr;
@@ -105,7 +109,8 @@ void PhysicsWorld2D::ColliderChanged(Collider2D& collider)
     c.isStatic = collider.IsStatic();
     if (wasStatic && !c.isStatic) m_Unindexed.push_back(proxy);
     if (wasStatic || c.isStatic) m_StaticDirty = true;
-    c.local = collider.LocalShape();
+    m_Placed[proxy].isStatic = c.isStatic;
+    m_Placed[proxy].local = collider.LocalShape();
     PlaceProxy(proxy);
 }
 
@@ -114,7 +119,8 @@ void PhysicsWorld2D::Watch(std::uint32_t proxy)
     Cold& c = m_Cold[proxy];
     Transform& t = c.object->GetTransform();
     c.nextOnObject = Cold::NoProxy;
-    c.polled = false;
+    bool& polled = m_Placed[proxy].polled;
+    polled = false;
     if (t.Watcher() == nullptr) {
         t.SetWatcher(this, proxy);
     } else if (t.Watcher() == this) {
@@ -123,14 +129,14 @@ void PhysicsWorld2D::Watch(std::uint32_t proxy)
         c.nextOnObject = t.WatchTag() & ~Cold::Chained;
         t.SetWatcher(this, proxy | Cold::Chained);
     } else {
-        c.polled = true;
+        polled = true;
     }
 }
 
 void PhysicsWorld2D::Unwatch(std::uint32_t proxy)
 {
     Cold& c = m_Cold[proxy];
-    if (c.polled) return;
+    if (m_Placed[proxy].polled) return;
     Transform& t = c.object->GetTransform();
     if (t.Watcher() != this) return;
     std::uint32_t head = t.WatchTag() & ~Cold::Chained;
@@ -182,13 +188,12 @@ void PhysicsWorld2D::Refresh(const GameObject& object, std::uint32_t proxy)
 void PhysicsWorld2D::TakePlacement(std::uint32_t proxy)
 {
     Placed& placed = m_Placed[proxy];
-    Cold& c = m_Cold[proxy];
     Hot& h = m_Hot[proxy];
-    c.local.PlaceInto(placed.world, h.shape);
+    placed.local.PlaceInto(placed.world, h.shape);
     h.box = h.shape.Bounds();
     h.layerBit = placed.layerBit;
     placed.moved = false;
-    if (c.isStatic) c.dormant = placed.destroying;
+    if (placed.isStatic) m_Cold[proxy].dormant = placed.destroying;
 }
 
 void PhysicsWorld2D::PlaceProxy(std::uint32_t proxy)
@@ -216,16 +221,16 @@ void PhysicsWorld2D::Sync()
 
     const std::size_t n = m_Cold.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const Cold& c = m_Cold[i];
-        if (!c.alive) continue;
+        const Placed& placed = m_Placed[i];
+        if (!placed.alive) continue;
         const auto proxy = static_cast<std::uint32_t>(i);
-        if (c.polled) Refresh(*c.object, proxy);
-        if (m_Placed[i].moved) {
+        if (placed.polled) Refresh(*m_Cold[i].object, proxy);
+        if (placed.moved) {
             TakePlacement(proxy);
-            if (c.isStatic) m_StaticDirty = true;
+            if (placed.isStatic) m_StaticDirty = true;
         }
         // Marked for destruction: it overlaps nothing any more, so its partners hear their exits.
-        if (c.isStatic || m_Placed[i].destroying) continue;
+        if (placed.isStatic || placed.destroying) continue;
         const Hot& h = m_Hot[i];
         if (h.layerBit == 0 || !h.box.IsFinite()) continue;
         const auto layer = static_cast<std::size_t>(std::countr_zero(h.layerBit));

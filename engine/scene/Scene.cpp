@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Prefetch.h"
 #include "engine/resources/TemplateBuilder.h"
 
 namespace engine {
@@ -191,7 +192,10 @@ void Scene::RunPhase(std::size_t phase, const char* name, void (Component::*call
     // never reads the many that leave it empty (bullets have a fixed step and nothing else).
     const std::vector<Component*>& list = m_Behaviours[phase];
     const std::size_t n = list.size();
+    // A crowd's behaviours lie scattered on the heap: each is asked for a few calls early.
+    constexpr std::size_t Ahead = 4;
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + Ahead < n) Prefetch(list[i + Ahead]);
         Component* c = list[i];
         if (c->m_ActiveAndEnabled && c->m_Started && !c->m_Destroying) Guarded(*c, name, [&] { (c->*call)(); });
     }
