@@ -2,8 +2,9 @@
 //
 //   Draw      clear to the main camera's background, draw every active SpriteRenderer of
 //             the scene sorted by sorting order, then sprite, then creation order, in
-//             batches of one SDL_RenderGeometry call per run of quads sharing a texture;
-//             then the debug overlay (DebugDraw) when it is on.
+//             batches of one SDL_RenderGeometry call per run of quads sharing a texture
+//             (turned sprites on the offscreen renderer are blended at once instead, see
+//             Renderer::QueueSprite); then the debug overlay (DebugDraw) when it is on.
 //   EndFrame  present (after every other system's Draw, so UI drawn in a later system's
 //             Draw lands on top of the world).
 //
