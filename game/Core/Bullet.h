@@ -72,10 +72,11 @@ public:
 
     // The live-bullet budget: no launcher fires and no divide modifier splits while its
     // bullets would lift the count of live bullets above it, so play that keeps multiplying
-    // bullets levels off instead of slowing without bound. Chosen from the combat benchmark
-    // (CombatScale): a step costs about 0.35 to 0.45 us a bullet, so at this many a frame at
-    // speed 3 (two to three fixed steps) stays within about 8 ms of simulation. A cheaper step
-    // lets it rise.
+    // bullets levels off instead of slowing without bound. Chosen from the benchmarks: a
+    // combat step (CombatScale) costs about 0.3 us a bullet from 5k to 50k bullets, and the
+    // flood's (every bullet inside modifier areas, fast ones sweeping near walls) about 0.34,
+    // so at this many a frame at speed 3 (two to three fixed steps) stays within about 7 ms of
+    // simulation; at 10,000 the flood's frames pass 8 ms. A cheaper step lets it rise.
     static constexpr int LiveBudget = 8000;
     // Bullets flying now (shown and not yet returned to their pool).
     static int LiveCount();
