@@ -13,7 +13,6 @@
 
 namespace engine {
 
-
 void PhysicsWorld2D::CompleteNewContacts()
 {
     constexpr std::size_t Ahead = 8;

@@ -122,7 +122,6 @@ inline bool IsReportCell(const UniformGrid2D& grid, const CellRange& r, const Aa
     return (cx == r.x0 || grid.CellX(item.minX) == cx) && (cy == r.y0 || grid.CellY(item.minY) == cy);
 }
 
-
 } // namespace physics_detail
 
 } // namespace engine

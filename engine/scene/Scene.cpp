@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/scene/Prefetch.h"
 #include "engine/resources/TemplateBuilder.h"
+#include "engine/scene/Prefetch.h"
 
 namespace engine {
 

@@ -239,8 +239,9 @@ TEST(Transform, WatcherHearsEveryChangeOnceItIsComplete)
     child->SetLayer(3);
     child->GetTransform().SetParent(&other->GetTransform(), false);
     scene.Destroy(other); // marked with its subtree
-    EXPECT_EQ(watch.calls, (std::vector<std::string>{"C#7 x=1 layer=0", "C#7 x=11 layer=0", "C#7 x=21 layer=0",
-                               "C#7 x=21 layer=3", "C#7 x=6 layer=3", "C#7 x=6 layer=3 destroying"}));
+    EXPECT_EQ(watch.calls,
+        (std::vector<std::string>{"C#7 x=1 layer=0", "C#7 x=11 layer=0", "C#7 x=21 layer=0", "C#7 x=21 layer=3",
+            "C#7 x=6 layer=3", "C#7 x=6 layer=3 destroying"}));
 
     watch.calls.clear();
     child->GetTransform().SetWatcher(nullptr, 0);
