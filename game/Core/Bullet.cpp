@@ -346,12 +346,7 @@ void Bullet::FixedUpdate()
         HideBullet(*this);
         return;
     }
-    if (m_Data->Track != nullptr) {
-        float length = m_Data->Speed.Length();
-        m_Data->Track->OnUpdate(dt);
-        m_Data->Speed = m_Data->Track->Direction() * length;
-    }
-    m_Data->Speed += m_Data->Acceleration * dt;
+    m_Data->Steer(dt);
     if (m_WallCount > 0 && !KeepOffWalls()) return;
     // Turned to the heading of the speed, the object's facing is the speed's direction; taking
     // it from the speed spares the transform a matrix update per bullet and step.

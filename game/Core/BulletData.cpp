@@ -20,16 +20,6 @@ void BulletData::SetSpeedDir(engine::Vec2 dir)
     Speed = dir / length * Speed.Length();
 }
 
-void BulletData::Steer(float dt)
-{
-    if (Track != nullptr) {
-        const float length = Speed.Length();
-        Track->OnUpdate(dt);
-        Speed = Track->Direction() * length;
-    }
-    Speed += Acceleration * dt;
-}
-
 void BulletData::CopyValues(const BulletData& source)
 {
     Speed = source.Speed;

@@ -45,8 +45,17 @@ public:
     // Keeps the speed's length and turns it to `dir`; a dir of length 0.00001 or less stops it.
     void SetSpeedDir(engine::Vec2 dir);
     // One step of steering: the track (if any) turns the speed, keeping its length, then the
-    // acceleration adds to it. Moving by the new speed is the flier's own business.
-    void Steer(float dt);
+    // acceleration adds to it. Moving by the new speed is the flier's own business. Inline:
+    // every bullet calls it on every fixed step.
+    void Steer(float dt)
+    {
+        if (Track != nullptr) {
+            const float length = Speed.Length();
+            Track->OnUpdate(dt);
+            Speed = Track->Direction() * length;
+        }
+        Speed += Acceleration * dt;
+    }
 
     // Copies every field of `source` except SerialId (0 here) and Track (a new default track
     // of the source's kind, or none). The record a clone is taken into comes from the pool.

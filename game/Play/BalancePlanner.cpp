@@ -215,12 +215,7 @@ double BalancePlanner::Shoot(const Core::BuildingData& launcher, std::int32_t x,
         for (int step = 0; step < MaxSteps; ++step) {
             d.ActiveTimer += Step;
             if (d.ActiveTimer > d.ActiveTime) break;
-            if (d.Track != nullptr) {
-                const float length = d.Speed.Length();
-                d.Track->OnUpdate(Step);
-                d.Speed = d.Track->Direction() * length;
-            }
-            d.Speed += d.Acceleration * Step;
+            d.Steer(Step);
             const engine::Vec2 next = shot.Pos + d.Speed * Step;
             const auto tx = static_cast<std::int32_t>(std::floor(next.x + 0.5f));
             const auto ty = static_cast<std::int32_t>(std::floor(next.y + 0.5f));
