@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/KnownCasts.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Object.h"
@@ -68,7 +69,7 @@ public:
     {
         for (const auto& c : m_Components)
             if (!c->m_Destroying)
-                if (T* t = dynamic_cast<T*>(c.get())) return t;
+                if (T* t = KnownCasts::To<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -76,7 +77,7 @@ public:
     {
         for (const auto& c : m_Components)
             if (!c->m_Destroying)
-                if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (T* t = KnownCasts::To<T>(c.get())) out.push_back(t);
     }
     // First component of type T on this object or its descendants (depth first).
     template <class T>

@@ -27,6 +27,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/KnownCasts.h"
 #include "engine/core/Vec.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -92,7 +93,7 @@ public:
     T* GetSystem() const
     {
         for (const auto& s : m_Systems)
-            if (T* t = dynamic_cast<T*>(s.get())) return t;
+            if (T* t = KnownCasts::To<T>(s.get())) return t;
         return nullptr;
     }
 

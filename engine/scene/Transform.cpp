@@ -63,6 +63,7 @@ Affine2 Affine2::Inverse() const
 void Transform::MarkDirty()
 {
     ++m_ChangeCount;
+    if (m_AsParent != nullptr) m_AsParent->inverseKept = m_AsParent->rotationKept = false;
     if (!m_Dirty || !m_Children.empty()) {
         m_Dirty = true;
         for (Transform* child : m_Children) child->MarkDirty();
@@ -87,6 +88,26 @@ void Transform::UpdateWorld() const
     m_Dirty = false;
 }
 
+const Affine2& Transform::InverseWorld() const
+{
+    if (m_AsParent == nullptr) m_AsParent = std::make_unique<AsParent>();
+    if (!m_AsParent->inverseKept) {
+        m_AsParent->inverse = WorldMatrix().Inverse();
+        m_AsParent->inverseKept = true;
+    }
+    return m_AsParent->inverse;
+}
+
+float Transform::ParentRotation() const
+{
+    if (m_AsParent == nullptr) m_AsParent = std::make_unique<AsParent>();
+    if (!m_AsParent->rotationKept) {
+        m_AsParent->rotation = Rotation();
+        m_AsParent->rotationKept = true;
+    }
+    return m_AsParent->rotation;
+}
+
 void Transform::SetLocalPosition(Vec3 p)
 {
     m_LocalPosition = p;
@@ -107,23 +128,23 @@ void Transform::SetLocalScale(Vec3 s)
 
 void Transform::SetPosition(Vec3 world)
 {
-    m_LocalPosition = m_Parent != nullptr ? m_Parent->InverseTransformPoint(world) : world;
+    m_LocalPosition = m_Parent != nullptr ? m_Parent->InverseWorld().Apply(world) : world;
     MarkDirty();
 }
 
-float Transform::Rotation() const { return m_Parent != nullptr ? m_Parent->Rotation() + m_LocalRotation : m_LocalRotation; }
+float Transform::Rotation() const { return m_Parent != nullptr ? m_Parent->ParentRotation() + m_LocalRotation : m_LocalRotation; }
 
 void Transform::SetRotation(float worldDegrees)
 {
-    m_LocalRotation = m_Parent != nullptr ? worldDegrees - m_Parent->Rotation() : worldDegrees;
+    m_LocalRotation = m_Parent != nullptr ? worldDegrees - m_Parent->ParentRotation() : worldDegrees;
     MarkDirty();
 }
 
 void Transform::SetPositionAndRotation(Vec3 world, float worldDegrees)
 {
     if (m_Parent != nullptr) {
-        m_LocalPosition = m_Parent->InverseTransformPoint(world);
-        m_LocalRotation = worldDegrees - m_Parent->Rotation();
+        m_LocalPosition = m_Parent->InverseWorld().Apply(world);
+        m_LocalRotation = worldDegrees - m_Parent->ParentRotation();
     } else {
         m_LocalPosition = world;
         m_LocalRotation = worldDegrees;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -106,6 +107,9 @@ private:
     void MarkDirty();
     void UpdateWorld() const;
     void DetachFromParent();
+    // What the children ask of this transform as their parent, kept until it changes.
+    const Affine2& InverseWorld() const;
+    float ParentRotation() const;
 
     GameObject* m_Owner;
     Transform* m_Parent = nullptr;
@@ -122,6 +126,16 @@ private:
     std::uint32_t m_ChangeCount = 0;
     std::uint32_t m_WatchTag = 0;
     ObjectWatcher* m_Watcher = nullptr;
+    // A pool's container places every one of its thousands of objects: the inverse of its
+    // matrix (a division) and its world rotation (a walk to the root) are taken once per
+    // change of it, not once per placed child. Only transforms that are parents make one.
+    struct AsParent {
+        Affine2 inverse;
+        float rotation = 0.0f;
+        bool inverseKept = false;
+        bool rotationKept = false;
+    };
+    mutable std::unique_ptr<AsParent> m_AsParent;
 };
 
 } // namespace engine
