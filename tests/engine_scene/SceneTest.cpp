@@ -209,6 +209,38 @@ TEST(Transform, WorldPlacementThroughParents)
     EXPECT_FALSE(parent->GetTransform().SetParent(&child->GetTransform()));
 }
 
+TEST(Transform, PlacingInWorldFollowsEveryChangeOfTheAncestors)
+{
+    // A parent keeps its inverse and rotation for its children between changes: each change of
+    // it or of an ancestor must be seen by the next child placed in world terms.
+    Scene scene;
+    GameObject* root = scene.CreateGameObject("R");
+    GameObject* parent = scene.CreateGameObject("P", &root->GetTransform());
+    GameObject* child = scene.CreateGameObject("C", &parent->GetTransform());
+    auto place = [&](const char* when) {
+        SCOPED_TRACE(when);
+        child->GetTransform().SetPositionAndRotation({3, 4, 0}, 30.0f);
+        const Vec3 at = child->GetTransform().Position();
+        EXPECT_NEAR(at.x, 3.0f, 1e-4f);
+        EXPECT_NEAR(at.y, 4.0f, 1e-4f);
+        EXPECT_NEAR(child->GetTransform().Rotation(), 30.0f, 1e-4f);
+        child->GetTransform().SetPosition({-1, 2, 0});
+        EXPECT_NEAR(child->GetTransform().Position().x, -1.0f, 1e-4f);
+        EXPECT_NEAR(child->GetTransform().Position().y, 2.0f, 1e-4f);
+    };
+    place("at first");
+    parent->GetTransform().SetLocalPosition({5, -2, 0});
+    place("after the parent moved");
+    root->GetTransform().SetLocalRotation(90.0f);
+    place("after the root turned");
+    parent->GetTransform().SetLocalScale({2, 0.5f, 1});
+    place("after the parent was scaled");
+    GameObject* other = scene.CreateGameObject("O");
+    other->GetTransform().SetLocalRotation(-45.0f);
+    parent->GetTransform().SetParent(&other->GetTransform(), false);
+    place("after the parent changed its own parent");
+}
+
 namespace {
 // Notes each call with the object's state as the watcher sees it then.
 struct WatchLog : ObjectWatcher {
