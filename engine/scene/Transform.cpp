@@ -88,7 +88,7 @@ void Transform::UpdateWorld() const
     m_Dirty = false;
 }
 
-const Affine2& Transform::InverseWorld() const
+const Affine2& Transform::InverseWorldMatrix() const
 {
     if (m_AsParent == nullptr) m_AsParent = std::make_unique<AsParent>();
     if (!m_AsParent->inverseKept) {
@@ -128,7 +128,7 @@ void Transform::SetLocalScale(Vec3 s)
 
 void Transform::SetPosition(Vec3 world)
 {
-    m_LocalPosition = m_Parent != nullptr ? m_Parent->InverseWorld().Apply(world) : world;
+    m_LocalPosition = m_Parent != nullptr ? m_Parent->InverseWorldMatrix().Apply(world) : world;
     MarkDirty();
 }
 
@@ -143,7 +143,7 @@ void Transform::SetRotation(float worldDegrees)
 void Transform::SetPositionAndRotation(Vec3 world, float worldDegrees)
 {
     if (m_Parent != nullptr) {
-        m_LocalPosition = m_Parent->InverseWorld().Apply(world);
+        m_LocalPosition = m_Parent->InverseWorldMatrix().Apply(world);
         m_LocalRotation = worldDegrees - m_Parent->ParentRotation();
     } else {
         m_LocalPosition = world;

@@ -63,6 +63,8 @@ public:
 
     Vec3 TransformPoint(Vec3 local) const { return WorldMatrix().Apply(local); }
     Vec3 InverseTransformPoint(Vec3 world) const { return WorldMatrix().Inverse().Apply(world); }
+    // The inverse of WorldMatrix, kept until the transform changes.
+    const Affine2& InverseWorldMatrix() const;
     // Inline while up to date: bullets and the physics read it many thousand times a step.
     const Affine2& WorldMatrix() const
     {
@@ -108,7 +110,6 @@ private:
     void UpdateWorld() const;
     void DetachFromParent();
     // What the children ask of this transform as their parent, kept until it changes.
-    const Affine2& InverseWorld() const;
     float ParentRotation() const;
 
     GameObject* m_Owner;
@@ -128,7 +129,8 @@ private:
     ObjectWatcher* m_Watcher = nullptr;
     // A pool's container places every one of its thousands of objects: the inverse of its
     // matrix (a division) and its world rotation (a walk to the root) are taken once per
-    // change of it, not once per placed child. Only transforms that are parents make one.
+    // change of it, not once per placed child. Made by the first that asks (a parent placing
+    // a child, a layout converting a point), so the crowd's own transforms carry none.
     struct AsParent {
         Affine2 inverse;
         float rotation = 0.0f;

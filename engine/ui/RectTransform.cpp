@@ -41,8 +41,12 @@ void RectTransform::SetPivot(Vec2 v)
 }
 void RectTransform::SetAnchoredPosition(Vec2 v)
 {
+    // The rectangle, and so the children and a layout group's arrangement of them, does not
+    // depend on the anchored position: moving the object is all there is to do (floating
+    // texts and dragged items move this way every frame).
     m_AnchoredPosition = v;
-    Apply();
+    const RectTransform* parent = ParentRect();
+    PlaceIn(parent != nullptr ? parent->GetRect() : Rect{});
 }
 void RectTransform::SetSizeDelta(Vec2 v)
 {
@@ -105,13 +109,20 @@ void RectTransform::Apply()
     ApplyWithParent(parent != nullptr ? parent->GetRect() : Rect{});
 }
 
-void RectTransform::ApplyWithParent(const Rect& parentRect)
+Rect RectTransform::PlaceIn(const Rect& parentRect)
 {
     Vec2 pivot;
     const Rect own = ComputeRect(parentRect, pivot);
     Transform& transform = GetTransform();
     const Vec3 old = transform.LocalPosition();
     if (old.x != pivot.x || old.y != pivot.y) transform.SetLocalPosition({pivot.x, pivot.y, old.z});
+    return own;
+}
+
+void RectTransform::ApplyWithParent(const Rect& parentRect)
+{
+    const Rect own = PlaceIn(parentRect);
+    Transform& transform = GetTransform();
     if (LayoutGroup* group = GetGameObject().GetComponent<LayoutGroup>(); group != nullptr && group->Enabled())
         group->Arrange(*this);
     for (Transform* child : transform.Children())
@@ -136,7 +147,7 @@ bool RectTransform::ScreenPointToLocalPoint(Vec2 screenPoint, Vec2& localPoint) 
     const float det = m.a * m.d - m.b * m.c;
     if (std::fabs(det) < 1e-12f) return false;
     const Vec2 world = ui->ScreenToWorld(screenPoint);
-    localPoint = m.Inverse().Apply({world.x, world.y, 0}).XY();
+    localPoint = GetTransform().InverseWorldMatrix().Apply({world.x, world.y, 0}).XY();
     return true;
 }
 

@@ -64,6 +64,8 @@ public:
 
 private:
     Rect ComputeRect(const Rect& parentRect, Vec2& pivotInParent) const;
+    // Moves the object to its place in the parent's rectangle; its own rectangle.
+    Rect PlaceIn(const Rect& parentRect);
     void ApplyWithParent(const Rect& parentRect);
 
     Vec2 m_AnchorMin{0.5f, 0.5f};

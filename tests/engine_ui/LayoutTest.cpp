@@ -118,6 +118,13 @@ TEST(UILayout, LayoutGroupsPlaceActiveChildren)
     s.ui.UpdateLayout();
     ExpectBounds(ScreenBounds(s, a), {5, 0, 45, 20}, "first in the row");
     ExpectBounds(ScreenBounds(s, b), {55, 0, 115, 30}, "second skips the inactive one");
+    // Moving the group by its anchored position carries its arranged children, before any
+    // layout pass.
+    row->GetComponent<RectTransform>()->SetAnchoredPosition({100, -400});
+    ExpectBounds(ScreenBounds(s, row), {100, 400, 400, 450}, "the moved row");
+    ExpectBounds(ScreenBounds(s, a), {105, 400, 145, 420}, "first child moved with the row");
+    ExpectBounds(ScreenBounds(s, b), {155, 400, 215, 430}, "second child moved with the row");
+    row->GetComponent<RectTransform>()->SetAnchoredPosition({0, 0});
 
     GameObject* column = s.MakeRect("Column", s.root, {0, 1}, {0, -100}, {100, 300}, false);
     column->GetComponent<RectTransform>()->SetPivot({0, 1});
