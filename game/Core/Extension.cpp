@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FloatTrig.h"
+
 namespace Core {
 
 float Extension::ToDegree(Direction direction)
@@ -42,9 +44,10 @@ float Extension::ToDegree(engine::Vec2 vector)
     if (!(vector.Length() > 1e-5f)) return 0.0f;
     // One arctangent of the vector itself, in double precision and rounded once to float: the
     // same bits in every build, and a last-place difference between maths libraries all but
-    // never survives the rounding. Straight left is +180, never -180.
+    // never survives the rounding (FloatTrig gives the library's float, faster). Straight left
+    // is +180, never -180.
     constexpr double Degrees = 180.0 / 3.14159265358979323846;
-    const float angle = static_cast<float>(std::atan2(static_cast<double>(vector.y), static_cast<double>(vector.x)) * Degrees);
+    const float angle = engine::FloatTrig::Atan2Scaled(vector.y, vector.x, Degrees);
     return angle <= -180.0f ? 180.0f : angle;
 }
 
@@ -64,8 +67,11 @@ engine::Vec2 Extension::DegreeToVector2(float degree)
     if (degree == 90.0f) return {0.0f, 1.0f};
     if (degree == -90.0f) return {0.0f, -1.0f};
     if (degree == 180.0f) return {-1.0f, 0.0f};
-    float r = degree * Deg2Rad;
-    return {static_cast<float>(std::cos(static_cast<double>(r))), static_cast<float>(std::sin(static_cast<double>(r)))};
+    // The double-precision cosine and sine rounded to float, as FloatTrig gives them.
+    float sine = 0.0f;
+    float cosine = 0.0f;
+    engine::FloatTrig::SinCos(degree * Deg2Rad, sine, cosine);
+    return {cosine, sine};
 }
 
 } // namespace Core
