@@ -6,6 +6,7 @@
 
 #include "Manager/Localization/Localization.h"
 #include "Play/Journal.h"
+#include "Play/RunJournal.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
@@ -68,11 +69,38 @@ std::map<std::string, LevelRecords::Record> LevelRecords::Load()
     return records;
 }
 
+std::optional<std::string> LevelRecords::WhyNotCurrent(const std::string& level, const Record& record)
+{
+    const std::string name = "The record of " + level;
+    Journal::ParseResult journal = ::Journal::Load(Folder() / record.Journal);
+    if (!journal.Value) return name + " cannot be checked against the level: " + journal.Error;
+    if (journal.Value->Level != level) return name + " was made on another level (" + journal.Value->Level + ")";
+    std::string error;
+    if (!RunJournal::FittingLevel(*journal.Value, record.Journal, error))
+        return name + " was not made on the level as it is now: " + error;
+    return std::nullopt;
+}
+
+std::map<std::string, LevelRecords::Record> LevelRecords::Current()
+{
+    std::map<std::string, Record> records = Load();
+    std::erase_if(records, [](const auto& entry) {
+        const std::optional<std::string> why = WhyNotCurrent(entry.first, entry.second);
+        if (why) engine::Log::Warning(*why + "; it is not shown as the level's best");
+        return why.has_value();
+    });
+    return records;
+}
+
 std::optional<LevelRecords::Record> LevelRecords::Of(const std::string& level)
 {
     std::map<std::string, Record> records = Load();
     const auto found = records.find(level);
     if (found == records.end()) return std::nullopt;
+    if (std::optional<std::string> why = WhyNotCurrent(level, found->second)) {
+        engine::Log::Warning(*why + "; it is not the level's best");
+        return std::nullopt;
+    }
     return found->second;
 }
 
@@ -81,8 +109,12 @@ bool LevelRecords::Offer(const ::Journal& run, std::int32_t wave, std::int32_t k
     if (run.Level.empty()) return false;
     std::map<std::string, Record> records = Load();
     Record candidate{wave, kills, date, std::string(FolderName) + "/" + FileNameOf(run.Level)};
-    const auto found = records.find(run.Level);
-    if (found != records.end() && !candidate.BetterThan(found->second)) return false;
+    if (const auto found = records.find(run.Level); found != records.end()) {
+        if (std::optional<std::string> why = WhyNotCurrent(run.Level, found->second))
+            engine::Log::Info(*why + "; this run replaces it");
+        else if (!candidate.BetterThan(found->second))
+            return false;
+    }
 
     std::error_code ec;
     std::filesystem::create_directories(Folder() / FolderName, ec);

@@ -94,6 +94,18 @@ std::optional<std::string> RunJournal::CheckFits(const Journal& journal, std::st
     return std::nullopt;
 }
 
+std::optional<HeadlessRunner::LevelText> RunJournal::FittingLevel(const Journal& journal, const std::string& name, std::string& error)
+{
+    std::vector<std::string> errors;
+    std::optional<HeadlessRunner::LevelText> level = HeadlessRunner::ReadLevel(journal.Level, errors);
+    if (level) {
+        if (std::optional<std::string> why = CheckFits(journal, level->Text, name)) errors.push_back(*why);
+    }
+    if (errors.empty()) return level;
+    error = errors.front();
+    return std::nullopt;
+}
+
 std::optional<RunJournal::Resumable> RunJournal::ResumableRun()
 {
     const std::filesystem::path path = engine::Files::PersistentDataPath() / RunFileName;
@@ -105,13 +117,10 @@ std::optional<RunJournal::Resumable> RunJournal::ResumableRun()
         return std::nullopt;
     }
     if (loaded.Value->Left) return std::nullopt;
-    std::vector<std::string> errors;
-    std::optional<HeadlessRunner::LevelText> level = HeadlessRunner::ReadLevel(loaded.Value->Level, errors);
-    if (level) {
-        if (std::optional<std::string> why = CheckFits(*loaded.Value, level->Text, RunFileName)) errors.push_back(*why);
-    }
-    if (!errors.empty()) {
-        engine::Log::Warning("The last run cannot be continued: " + errors.front());
+    std::string error;
+    std::optional<HeadlessRunner::LevelText> level = FittingLevel(*loaded.Value, RunFileName, error);
+    if (!level) {
+        engine::Log::Warning("The last run cannot be continued: " + error);
         return std::nullopt;
     }
     return Resumable{std::move(*loaded.Value), level->Name, std::move(level->Text)};

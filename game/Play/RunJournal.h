@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "Core/PlayerAction.h"
+#include "Play/HeadlessRunner.h"
 #include "Play/Journal.h"
 #include "Play/StateHash.h"
 #include "engine/scene/SceneSystem.h"
@@ -72,6 +73,10 @@ public:
     // None when the journal was made from this level text and this game's catalogue, else why
     // not, as a message naming the journal.
     static std::optional<std::string> CheckFits(const Journal& journal, std::string_view levelText, const std::string& name);
+    // The level the journal names, read as a replay reads it, when the journal fits it (see
+    // CheckFits); none, with why not in `error`, when the level is gone or the journal was
+    // made on another version of it or another catalogue.
+    static std::optional<HeadlessRunner::LevelText> FittingLevel(const Journal& journal, const std::string& name, std::string& error);
     static std::uint64_t CatalogueHash();
 
     bool Recording() const { return m_Mode == Mode::Recording; }

@@ -15,8 +15,10 @@
 #include "Play/RunClock.h"
 #include "Play/RunJournal.h"
 #include "Play/ScriptPlayer.h"
+#include "UI/Form/SelectLevelForm.h"
 #include "UI/UIManager.h"
 #include "engine/core/Files.h"
+#include "engine/core/Hash64.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -25,12 +27,23 @@
 
 namespace {
 
+// A run made on the level as it is now (when the level exists) with this game's catalogue.
 Journal RunOf(const std::string& level)
 {
     Journal j;
     j.Level = level;
+    std::vector<std::string> errors;
+    if (std::optional<HeadlessRunner::LevelText> text = HeadlessRunner::ReadLevel(level, errors))
+        j.LevelHash = engine::Hash64::Of(text->Text);
+    j.CatalogueHash = RunJournal::CatalogueHash();
     j.End = Journal::Checkpoint::Of(10, StateHash{});
     return j;
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& text)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
 } // namespace
@@ -89,6 +102,68 @@ TEST(LevelRecords, ABrokenFileOrEntryIsLoggedAndLeftOut)
     EXPECT_EQ(LevelRecords::Load().size(), 1u);
 }
 
+// A stored record counts only when its journal was made on the level's text as it is now and
+// with this catalogue: any other is neither shown nor in the way of a worse run, and the other
+// levels' records stay as they were.
+TEST(LevelRecords, ARecordCountsOnlyForTheLevelAndCatalogueItWasMadeOn)
+{
+    const std::string level = "Config/Map/Map_1";
+    const std::string other = "Config/Map/Map_2";
+    const std::string journalPath = "Records/Map_1.journal";
+    const auto madeWith = [&](auto change) {
+        Journal j = RunOf(level);
+        change(j);
+        return j.ToText();
+    };
+    const struct {
+        std::string Case;
+        std::optional<std::string> JournalText; // none: no journal file
+        bool Counts;
+        std::string Warning;
+    } cases[] = {
+        {"made on the level as it is", madeWith([](Journal&) {}), true, ""},
+        {"another version of the level", madeWith([](Journal& j) { j.LevelHash ^= 1; }), false,
+            "the journal was made on another version of the level Config/Map/Map_1"},
+        {"another catalogue", madeWith([](Journal& j) { j.CatalogueHash ^= 1; }), false, "another building catalogue"},
+        {"another level's journal", madeWith([&](Journal& j) { j = RunOf(other); }), false, "made on another level (Config/Map/Map_2)"},
+        {"no journal", std::nullopt, false, "no such journal file"},
+        {"a broken journal", std::string("refract-journal 1\nnonsense\n"), false, "Map_1.journal:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        ScratchDataDir dir("records-version");
+        ASSERT_TRUE(LevelRecords::Offer(RunOf(other), 2, 5, "2026-12-01"));
+        const LevelRecords::Record otherRecord = *LevelRecords::Of(other);
+        WriteText(dir.Path() / LevelRecords::FileName,
+            R"({"Config/Map/Map_1": {"Wave": 9, "Kills": 99, "Date": "2026-11-30", "Journal": ")" + journalPath +
+                R"("}, "Config/Map/Map_2": {"Wave": 2, "Kills": 5, "Date": "2026-12-01", "Journal": ")" + otherRecord.Journal +
+                "\"}}");
+        if (c.JournalText) WriteText(dir.Path() / journalPath, *c.JournalText);
+
+        {
+            engine::LogCapture log;
+            const std::map<std::string, LevelRecords::Record> current = LevelRecords::Current();
+            EXPECT_EQ(current.contains(level), c.Counts);
+            EXPECT_TRUE(current.contains(other));
+            EXPECT_EQ(LevelRecords::Of(level).has_value(), c.Counts);
+            if (!c.Counts) {
+                EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "The record of Config/Map/Map_1")) << c.Case;
+                EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.Warning)) << c.Warning;
+            }
+        }
+        EXPECT_EQ(LevelRecords::Load().size(), 2u) << "a record that does not count is still stored";
+
+        // A worse run on the level as it is now: refused by a record that counts, else kept.
+        engine::LogCapture log;
+        EXPECT_EQ(LevelRecords::Offer(RunOf(level), 3, 1, "2026-12-25"), !c.Counts);
+        EXPECT_EQ(log.Contains(engine::LogLevel::Info, "this run replaces it"), !c.Counts);
+        const std::optional<LevelRecords::Record> best = LevelRecords::Of(level);
+        ASSERT_TRUE(best.has_value());
+        EXPECT_EQ(best->Wave, c.Counts ? 9 : 3);
+        EXPECT_EQ(LevelRecords::Of(other), otherRecord) << "the other level's record is kept";
+    }
+}
+
 class RunInTheGame : public testing::Test {
 protected:
     ScratchDataDir dir{"run-in-game"};
@@ -130,6 +205,10 @@ protected:
 TEST_F(RunInTheGame, LeavingThroughTheMenuEndsTheRunAndKeepsItsRecordForTheLevelList)
 {
     EXPECT_FALSE(ContinueShown()) << "no run yet";
+    // A record the second level's earlier version gave: not shown.
+    Journal earlier = RunOf("Config/Map/Map_2");
+    earlier.LevelHash ^= 1;
+    ASSERT_TRUE(LevelRecords::Offer(earlier, 7, 70, "2026-11-30"));
     EnterFirstLevel();
     Play(10);
     EXPECT_TRUE(PlayerActions::Apply(PlayerActions::Build(5, 4, 3, Core::Direction::Right)));
@@ -154,6 +233,9 @@ TEST_F(RunInTheGame, LeavingThroughTheMenuEndsTheRunAndKeepsItsRecordForTheLevel
     engine::GameObject* note = ScriptPlayer::Resolve(scene, "SelectLevelForm/SafeArea/Panel/Trans_Content/Level0/Record");
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->GetComponent<engine::Text>()->GetText(), LevelRecords::Describe(*record));
+    const SelectLevelForm* form = ScriptPlayer::Resolve(scene, "SelectLevelForm")->GetComponent<SelectLevelForm>();
+    ASSERT_GE(form->Levels().size(), 2u);
+    ASSERT_EQ(form->Levels()[1].path, "Config/Map/Map_2");
     EXPECT_EQ(ScriptPlayer::Resolve(scene, "SelectLevelForm/SafeArea/Panel/Trans_Content/Level1/Record"), nullptr);
 }
 

@@ -37,7 +37,7 @@ void SelectLevelForm::OnInit(void* userData)
     GetBindComponents(GetGameObject());
 
     m_TextAssets = engine::ResourceStore::Shared().LoadAllTexts(LevelFolder);
-    const std::map<std::string, LevelRecords::Record> records = LevelRecords::Load();
+    const std::map<std::string, LevelRecords::Record> records = LevelRecords::Current();
     engine::RectTransform* content = m_Trans_Content.Get();
     auto templ = engine::ResourceStore::Shared().LoadTemplate(Constant::Game::TextBtnPrefabPath);
     if (content != nullptr && templ != nullptr) {
