@@ -1,6 +1,8 @@
 #include "Play/StateHash.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "Core/Building/Building.h"
@@ -25,12 +27,14 @@ using engine::Hash64;
 void Add(Hash64& h, engine::Vec2 v) { h.Float(v.x).Float(v.y); }
 void Add(Hash64& h, engine::Vec3 v) { h.Float(v.x).Float(v.y).Float(v.z); }
 
-// The clones in use of one spawn pool that carry T, ordered by serial id. The list is kept
-// for the next hash, whose steps then allocate nothing once it has grown to the crowd.
+// The clones in use of one spawn pool that carry T, ordered by serial id. Sorted with their ids
+// beside them, so the sort reads one array rather than ten thousand scattered objects. The
+// list is kept for the next hash, whose steps then allocate nothing once it has grown to the
+// crowd.
 template <class T>
-const std::vector<const T*>& InUse(const char* poolName)
+const std::vector<std::pair<std::int32_t, const T*>>& InUse(const char* poolName)
 {
-    static std::vector<const T*> found;
+    static std::vector<std::pair<std::int32_t, const T*>> found;
     found.clear();
     ObjectPoolManager* pools = GameEntry::ObjectPool();
     SpawnPool* pool = pools != nullptr ? pools->GetSpawnPool(poolName) : nullptr;
@@ -38,8 +42,9 @@ const std::vector<const T*>& InUse(const char* poolName)
     for (const auto& prefabPool : pool->PrefabPools())
         for (const auto& handle : prefabPool->spawnedList)
             if (const engine::GameObject* object = handle.Get())
-                if (const T* item = object->GetComponent<T>(); item != nullptr && !item->Hided()) found.push_back(item);
-    std::sort(found.begin(), found.end(), [](const T* a, const T* b) { return a->SerialId() < b->SerialId(); });
+                if (const T* item = object->GetComponent<T>(); item != nullptr && !item->Hided())
+                    found.emplace_back(item->SerialId(), item);
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return found;
 }
 
@@ -66,7 +71,7 @@ std::uint64_t SpawnerHash()
 std::uint64_t EnemiesHash(std::int32_t base)
 {
     Hash64 h;
-    for (const Core::Enemy* enemy : InUse<Core::Enemy>("Enemy")) {
+    for (const auto& [serial, enemy] : InUse<Core::Enemy>("Enemy")) {
         const Core::EnemyData& d = *enemy->Data();
         const engine::Transform& t = enemy->GetGameObject().GetTransform();
         h.I64(d.SerialId - base);
@@ -83,7 +88,7 @@ std::uint64_t EnemiesHash(std::int32_t base)
 std::uint64_t BulletsHash(std::int32_t base)
 {
     Hash64 h;
-    for (const Core::Bullet* bullet : InUse<Core::Bullet>("Bullet")) {
+    for (const auto& [serial, bullet] : InUse<Core::Bullet>("Bullet")) {
         const Core::BulletData& d = *bullet->GetBulletData();
         const engine::Transform& t = bullet->GetGameObject().GetTransform();
         h.I64(d.SerialId - base).I64(d.BulletId);
