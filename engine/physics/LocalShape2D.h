@@ -26,12 +26,13 @@ struct LocalShape2D {
         PlaceInto(world, shape);
         return shape;
     }
-    // The same, written field by field into `out`: a circle placed into a record is then read
-    // back from the stores that wrote it, never from a copy made in pieces of other sizes.
-    void PlaceInto(const Affine2& world, Shape2D& out) const;
+    // The same, written field by field into `out`, and its bounds (out.Bounds(), to the bit)
+    // from the values in hand: a shape placed into a record is never read back through a copy
+    // made in pieces of other sizes than the stores that wrote it, which waits for them all.
+    Aabb2D PlaceInto(const Affine2& world, Shape2D& out) const;
 };
 
-inline void LocalShape2D::PlaceInto(const Affine2& world, Shape2D& out) const
+inline Aabb2D LocalShape2D::PlaceInto(const Affine2& world, Shape2D& out) const
 {
     const Vec3 center = world.Apply(Vec3(offset));
     if (kind == Shape2D::Kind::Circle) {
@@ -39,21 +40,32 @@ inline void LocalShape2D::PlaceInto(const Affine2& world, Shape2D& out) const
         // object neither scaled nor turned needs none.
         const float square = std::max(world.a * world.a + world.b * world.b, world.c * world.c + world.d * world.d);
         const float scale = square == 1.0f ? 1.0f : std::sqrt(square);
+        const float radius = std::fabs(std::fabs(size.x) * scale);
         // As Shape2D::Circle makes it.
         out.kind = Shape2D::Kind::Circle;
         out.center = center.XY();
-        out.radius = std::fabs(std::fabs(size.x) * scale);
+        out.radius = radius;
         out.axisX = {1, 0};
         out.half = {};
-        return;
+        return Shape2D::CircleBounds(center.XY(), radius);
     }
     const Vec2 col0{world.a, world.b};
     const Vec2 col1{world.c, world.d};
     const float len0 = col0.Length();
-    const Vec2 axisX = len0 > 1e-12f ? col0 / len0 : Vec2{1, 0};
-    const Vec2 axisY{-axisX.y, axisX.x};
-    const Vec2 half{std::fabs(size.x) * 0.5f * len0, std::fabs(size.y) * 0.5f * std::fabs(Vec2::Dot(col1, axisY))};
-    out = Shape2D::Box(center.XY(), half, axisX);
+    const Vec2 turned = len0 > 1e-12f ? col0 / len0 : Vec2{1, 0};
+    const Vec2 turnedY{-turned.y, turned.x};
+    const float halfX = std::fabs(size.x) * 0.5f * len0;
+    const float halfY = std::fabs(size.y) * 0.5f * std::fabs(Vec2::Dot(col1, turnedY));
+    // As Shape2D::Box makes it.
+    const Vec2 unit = turned.Normalized();
+    const Vec2 axisX = unit.SqrLength() > 0.0f ? unit : Vec2{1, 0};
+    const Vec2 half{std::fabs(halfX), std::fabs(halfY)};
+    out.kind = Shape2D::Kind::Box;
+    out.center = center.XY();
+    out.radius = 0.0f;
+    out.axisX = axisX;
+    out.half = half;
+    return Shape2D::BoxBounds(center.XY(), half, axisX);
 }
 
 } // namespace engine

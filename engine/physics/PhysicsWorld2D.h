@@ -24,9 +24,10 @@
 // Queries (casts, point tests) see other colliders where the last step, or their enabling,
 // placed them; the querying collider is taken where its transform is now.
 //
-// The world watches its colliders' objects (ObjectWatcher): a move, a layer change or a
-// destruction mark re-places the proxy's shape at once, while the object is in cache, and the
-// next step only copies it in. So a step reads no object of the scene until it delivers.
+// The world watches its colliders' objects (ObjectWatcher): a move stores the object's world
+// matrix into the proxy's placement record at once, while the object is in cache (a layer change
+// or a destruction mark its layer and mark too), and the next step places the shape from it. So
+// a step reads no object of the scene until it delivers.
 #pragma once
 
 #include <array>
@@ -48,6 +49,7 @@ namespace engine {
 class Collider2D;
 class GameObject;
 class PhysicsDebugDraw2D;
+struct Affine2;
 
 class PhysicsWorld2D : public SceneSystem, private ObjectWatcher {
 public:
@@ -122,8 +124,12 @@ private:
     void PlaceProxy(std::uint32_t proxy);
     // Places a proxy from its object into m_Placed (the step copies it into m_Hot).
     void Refresh(const GameObject& object, std::uint32_t proxy);
-    void TakePlacement(std::uint32_t proxy);
+    // Places the proxy's shape from its placement record into m_Hot; returns its bounds.
+    Aabb2D TakePlacement(std::uint32_t proxy);
     void ObjectChanged(GameObject& object, std::uint32_t tag) override;
+    void ObjectMoved(GameObject& object, std::uint32_t tag) override;
+    // Stores a proxy's new world matrix into m_Placed and marks it moved.
+    void StoreMove(const Affine2& world, std::uint32_t proxy);
     void Watch(std::uint32_t proxy);
     void Unwatch(std::uint32_t proxy);
 

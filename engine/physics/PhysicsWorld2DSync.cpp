@@ -1,8 +1,9 @@
 // Proxies following their colliders. Membership (Register, Unregister, ColliderChanged, and
 // the scan for colliders enabled before the world joined) claims and frees proxy slots, copies
-// each collider's shape fields into its Cold record and watches its object. The watch call
-// (ObjectChanged) re-places the object's proxies into m_Placed whenever it moves, changes
-// layer or is marked for destruction. Sync, the first phase of a step, takes the placements
+// each collider's shape fields into its Cold record and watches its object. The watch calls
+// store the object's world matrix into its proxies' m_Placed records whenever it moves
+// (ObjectMoved), and its layer and destruction mark besides when one of those changes
+// (ObjectChanged). Sync, the first phase of a step, takes the placements
 // that changed into Hot (box, shape, layer), files the moving proxies by layer
 // (m_LayerProxies, m_LayerCenters, m_LayerArea, m_DynamicLayers), and rebuilds the static grid
 // and its per-layer lists when a static collider changed. It reads no object: at tens of
@@ -165,11 +166,22 @@ void PhysicsWorld2D::ObjectChanged(GameObject& object, std::uint32_t tag)
     for (std::uint32_t p = tag & ~Cold::Chained; p != Cold::NoProxy; p = m_Cold[p].nextOnObject) Refresh(object, p);
 }
 
-void PhysicsWorld2D::Refresh(const GameObject& object, std::uint32_t proxy)
+void PhysicsWorld2D::ObjectMoved(GameObject& object, std::uint32_t tag)
+{
+    // The layer and the destruction mark come through ObjectChanged: a move reads neither, as
+    // they sit on a line of the object that moving it does not bring in.
+    const Affine2& world = object.GetTransform().WorldMatrix();
+    if ((tag & Cold::Chained) == 0) {
+        StoreMove(world, tag);
+        return;
+    }
+    for (std::uint32_t p = tag & ~Cold::Chained; p != Cold::NoProxy; p = m_Cold[p].nextOnObject) StoreMove(world, p);
+}
+
+void PhysicsWorld2D::StoreMove(const Affine2& world, std::uint32_t proxy)
 {
     // Stores only, into the proxy's placement record: a watch call waits for no memory of the
     // world, whose records for a crowd lie beyond the caches.
-    const Affine2& world = object.GetTransform().WorldMatrix();
     Placed& placed = m_Placed[proxy];
     // Field by field: a copy in wider pieces reads across the stores that just wrote the
     // matrix, and waits for every one of them.
@@ -180,20 +192,27 @@ void PhysicsWorld2D::Refresh(const GameObject& object, std::uint32_t proxy)
     placed.world.tx = world.tx;
     placed.world.ty = world.ty;
     placed.world.tz = world.tz;
-    placed.layerBit = Layers::Mask(object.Layer());
-    placed.destroying = object.IsDestroying();
     placed.moved = true;
 }
 
-void PhysicsWorld2D::TakePlacement(std::uint32_t proxy)
+void PhysicsWorld2D::Refresh(const GameObject& object, std::uint32_t proxy)
+{
+    StoreMove(object.GetTransform().WorldMatrix(), proxy);
+    Placed& placed = m_Placed[proxy];
+    placed.layerBit = Layers::Mask(object.Layer());
+    placed.destroying = object.IsDestroying();
+}
+
+inline Aabb2D PhysicsWorld2D::TakePlacement(std::uint32_t proxy)
 {
     Placed& placed = m_Placed[proxy];
     Hot& h = m_Hot[proxy];
-    placed.local.PlaceInto(placed.world, h.shape);
-    h.box = h.shape.Bounds();
+    const Aabb2D box = placed.local.PlaceInto(placed.world, h.shape);
+    h.box = box;
     h.layerBit = placed.layerBit;
     placed.moved = false;
     if (placed.isStatic) m_Cold[proxy].dormant = placed.destroying;
+    return box;
 }
 
 void PhysicsWorld2D::PlaceProxy(std::uint32_t proxy)
@@ -225,20 +244,25 @@ void PhysicsWorld2D::Sync()
         if (!placed.alive) continue;
         const auto proxy = static_cast<std::uint32_t>(i);
         if (placed.polled) Refresh(*m_Cold[i].object, proxy);
+        const Hot& h = m_Hot[i];
+        // The bounds in hand when just placed: read back from the record, they would wait for
+        // the stores that wrote them.
+        Aabb2D box;
         if (placed.moved) {
-            TakePlacement(proxy);
+            box = TakePlacement(proxy);
             if (placed.isStatic) m_StaticDirty = true;
+        } else {
+            box = h.box;
         }
         // Marked for destruction: it overlaps nothing any more, so its partners hear their exits.
         if (placed.isStatic || placed.destroying) continue;
-        const Hot& h = m_Hot[i];
-        if (h.layerBit == 0 || !h.box.IsFinite()) continue;
-        const auto layer = static_cast<std::size_t>(std::countr_zero(h.layerBit));
+        if (placed.layerBit == 0 || !box.IsFinite()) continue;
+        const auto layer = static_cast<std::size_t>(std::countr_zero(placed.layerBit));
         std::vector<std::uint32_t>& members = m_LayerProxies[layer];
-        m_LayerArea[layer] = members.empty() ? h.box : m_LayerArea[layer].Union(h.box);
+        m_LayerArea[layer] = members.empty() ? box : m_LayerArea[layer].Union(box);
         members.push_back(proxy);
         m_LayerCenters[layer].push_back(CenterGrid2D::EntryOf(h.shape, proxy));
-        m_DynamicLayers |= h.layerBit;
+        m_DynamicLayers |= placed.layerBit;
     }
     m_Unindexed.clear();
     m_GridsBuilt = 0;

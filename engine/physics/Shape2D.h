@@ -47,9 +47,13 @@ struct Shape2D {
     }
 
     Vec2 AxisY() const { return {-axisX.y, axisX.x}; }
-    Aabb2D Bounds() const
+    Aabb2D Bounds() const { return kind == Kind::Circle ? CircleBounds(center, radius) : BoxBounds(center, half, axisX); }
+    static Aabb2D CircleBounds(Vec2 center, float radius)
     {
-        if (kind == Kind::Circle) return {center.x - radius, center.y - radius, center.x + radius, center.y + radius};
+        return {center.x - radius, center.y - radius, center.x + radius, center.y + radius};
+    }
+    static Aabb2D BoxBounds(Vec2 center, Vec2 half, Vec2 axisX)
+    {
         const float ex = half.x * std::fabs(axisX.x) + half.y * std::fabs(axisX.y);
         const float ey = half.x * std::fabs(axisX.y) + half.y * std::fabs(axisX.x);
         return {center.x - ex, center.y - ey, center.x + ex, center.y + ey};

@@ -18,6 +18,10 @@ class ObjectWatcher {
 public:
     virtual ~ObjectWatcher() = default;
     virtual void ObjectChanged(GameObject& object, std::uint32_t tag) = 0;
+    // Told instead when only the world placement changed, so that a watcher keeping the rest
+    // need not read it again (for a crowd on the move, another cache line each); the same as
+    // ObjectChanged unless overridden.
+    virtual void ObjectMoved(GameObject& object, std::uint32_t tag) { ObjectChanged(object, tag); }
 };
 
 } // namespace engine

@@ -68,7 +68,7 @@ void Transform::MarkDirty()
         m_Dirty = true;
         for (Transform* child : m_Children) child->MarkDirty();
     }
-    NotifyWatcher();
+    NotifyWatcherMoved();
 }
 
 void Transform::UpdateWorld() const

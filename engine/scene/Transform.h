@@ -102,6 +102,10 @@ public:
     {
         if (m_Watcher != nullptr) m_Watcher->ObjectChanged(*m_Owner, m_WatchTag);
     }
+    void NotifyWatcherMoved() const
+    {
+        if (m_Watcher != nullptr) m_Watcher->ObjectMoved(*m_Owner, m_WatchTag);
+    }
 
 private:
     friend class GameObject;

@@ -249,6 +249,14 @@ TEST_F(PhysicsTest, ObjectsAreFollowedThroughLayerChangesSharedObjectsAndOtherWa
     EXPECT_EQ(Step(), (Heard{"W.Exit(E)", "E.Exit(W)"}));
     resting->GetGameObject().SetLayer(enemyLayer);
     EXPECT_EQ(Step().size(), 4u);
+    // Moved as well within the step, before or after the change: a move keeps the new layer.
+    resting->GetGameObject().SetLayer(uiLayer);
+    MoveTo(resting, {0.1f, 0});
+    EXPECT_EQ(Step(), (Heard{"W.Exit(E)", "E.Exit(W)"}));
+    MoveTo(resting, {0.2f, 0});
+    resting->GetGameObject().SetLayer(enemyLayer);
+    MoveTo(resting, {0.3f, 0});
+    EXPECT_EQ(Step().size(), 4u);
     scene.Destroy(&resting->GetGameObject());
     Step();
     scene.FlushDestroyed();
