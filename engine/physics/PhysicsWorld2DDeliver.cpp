@@ -31,10 +31,23 @@ void PhysicsWorld2D::Dispatch()
         Release(c.a, c.genA);
         Release(c.b, c.genB);
     }
-    // Delivery walks objects scattered over the heap: fetch a few pairs ahead, the colliders
-    // and objects first, then (once those have arrived) the component lists and components.
-    constexpr std::size_t FarAhead = 8;
-    constexpr std::size_t NearAhead = 4;
+    // Delivery walks objects scattered over the heap: pairs are fetched ahead in waves, each
+    // reading only what the one before brought in: the proxies' records and the colliders,
+    // then the objects those records name, then the component lists of pairs that someone
+    // takes, then their components. A callback mostly looks into its partner (a modifier's
+    // area asks the bullet in it for its bullet), so both objects' components are fetched
+    // when either takes the notification.
+    constexpr std::size_t ColdAhead = 16;
+    constexpr std::size_t ObjectsAhead = 10;
+    constexpr std::size_t ListsAhead = 5;
+    constexpr std::size_t ComponentsAhead = 2;
+    const auto fetchCold = [this](std::size_t k) {
+        const Contact& c = m_Contacts[k];
+        Prefetch(&m_Cold[c.a]);
+        Prefetch(&m_Cold[c.b]);
+        Prefetch(c.colliderA);
+        Prefetch(c.colliderB);
+    };
     const auto fetchObject = [](const GameObject* object) {
         // Its flags and its component list sit a few cache lines into the object.
         const char* bytes = reinterpret_cast<const char*>(object);
@@ -42,32 +55,45 @@ void PhysicsWorld2D::Dispatch()
         Prefetch(bytes + 64);
         Prefetch(&object->Components());
     };
-    const auto fetchFar = [this, &fetchObject](std::size_t k) {
+    const auto fetchObjects = [this, &fetchObject](std::size_t k) {
         const Contact& c = m_Contacts[k];
-        Prefetch(c.colliderA);
-        Prefetch(c.colliderB);
         if (const GameObject* a = m_Cold[c.a].object) fetchObject(a);
         if (const GameObject* b = m_Cold[c.b].object) fetchObject(b);
     };
-    const auto fetchNear = [this](std::size_t k) {
-        const Contact& c = m_Contacts[k];
-        if ((c.flags & Ended) != 0) return; // its collider may be gone
+    const auto taken = [](const Contact& c) {
+        if ((c.flags & Ended) != 0) return false; // its collider may be gone
         const Component::Phase phase = (c.flags & Announced) != 0 ? Component::PhaseTriggerStay : Component::PhaseTriggerEnter;
         for (const Collider2D* collider : {c.colliderA, c.colliderB}) {
             const GameObject& object = collider->GetGameObject();
-            if (!object.MayTake(phase) && !object.MayTake(Component::PhaseTriggerStay)) continue;
-            const auto& components = object.Components();
-            Prefetch(components.data());
+            if (object.MayTake(phase) || object.MayTake(Component::PhaseTriggerStay)) return true;
+        }
+        return false;
+    };
+    const auto fetchLists = [this, &taken](std::size_t k) {
+        const Contact& c = m_Contacts[k];
+        if (!taken(c)) return;
+        Prefetch(c.colliderA->GetGameObject().Components().data());
+        Prefetch(c.colliderB->GetGameObject().Components().data());
+    };
+    const auto fetchComponents = [this, &taken](std::size_t k) {
+        const Contact& c = m_Contacts[k];
+        if (!taken(c)) return;
+        for (const Collider2D* collider : {c.colliderA, c.colliderB}) {
+            const auto& components = collider->GetGameObject().Components();
             const std::size_t n = std::min<std::size_t>(components.size(), 3);
             for (std::size_t i = 0; i < n; ++i) Prefetch(components[i].get());
         }
     };
     const std::size_t total = m_Contacts.size();
-    for (std::size_t k = 0; k < std::min(total, FarAhead); ++k) fetchFar(k);
-    for (std::size_t k = 0; k < std::min(total, NearAhead); ++k) fetchNear(k);
+    for (std::size_t k = 0; k < std::min(total, ColdAhead); ++k) fetchCold(k);
+    for (std::size_t k = 0; k < std::min(total, ObjectsAhead); ++k) fetchObjects(k);
+    for (std::size_t k = 0; k < std::min(total, ListsAhead); ++k) fetchLists(k);
+    for (std::size_t k = 0; k < std::min(total, ComponentsAhead); ++k) fetchComponents(k);
     for (std::size_t k = 0; k < m_Contacts.size(); ++k) {
-        if (k + FarAhead < total) fetchFar(k + FarAhead);
-        if (k + NearAhead < total) fetchNear(k + NearAhead);
+        if (k + ColdAhead < total) fetchCold(k + ColdAhead);
+        if (k + ObjectsAhead < total) fetchObjects(k + ObjectsAhead);
+        if (k + ListsAhead < total) fetchLists(k + ListsAhead);
+        if (k + ComponentsAhead < total) fetchComponents(k + ComponentsAhead);
         const Contact c = m_Contacts[k];
         if ((c.flags & Ended) != 0 || !Live(c.a, c.genA) || !Live(c.b, c.genB)) continue;
         if ((c.flags & Announced) == 0) {
