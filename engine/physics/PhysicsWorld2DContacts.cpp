@@ -20,8 +20,8 @@ void PhysicsWorld2D::CompleteNewContacts()
     std::size_t kept = 0;
     for (std::size_t k = 0; k < n; ++k) {
         if (k + Ahead < n) {
-            Prefetch(&m_Cold[m_NewContacts[k + Ahead].a]);
-            Prefetch(&m_Cold[m_NewContacts[k + Ahead].b]);
+            physics_detail::PrefetchRecord(&m_Cold[m_NewContacts[k + Ahead].a]);
+            physics_detail::PrefetchRecord(&m_Cold[m_NewContacts[k + Ahead].b]);
         }
         const std::uint32_t p = m_NewContacts[k].a;
         const std::uint32_t q = m_NewContacts[k].b;

@@ -18,6 +18,7 @@
 namespace engine {
 
 using physics_detail::KindName;
+using physics_detail::PrefetchRecord;
 
 void PhysicsWorld2D::Dispatch()
 {
@@ -43,17 +44,17 @@ void PhysicsWorld2D::Dispatch()
     constexpr std::size_t ComponentsAhead = 2;
     const auto fetchCold = [this](std::size_t k) {
         const Contact& c = m_Contacts[k];
-        Prefetch(&m_Cold[c.a]);
-        Prefetch(&m_Cold[c.b]);
-        Prefetch(c.colliderA);
-        Prefetch(c.colliderB);
+        PrefetchRecord(&m_Cold[c.a]);
+        PrefetchRecord(&m_Cold[c.b]);
+        PrefetchRecord(c.colliderA);
+        PrefetchRecord(c.colliderB);
     };
     const auto fetchObject = [](const GameObject* object) {
         // Its flags and its component list sit a few cache lines into the object.
         const char* bytes = reinterpret_cast<const char*>(object);
         Prefetch(bytes);
         Prefetch(bytes + 64);
-        Prefetch(&object->Components());
+        PrefetchRecord(&object->Components());
     };
     const auto fetchObjects = [this, &fetchObject](std::size_t k) {
         const Contact& c = m_Contacts[k];

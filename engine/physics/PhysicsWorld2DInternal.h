@@ -90,6 +90,17 @@ inline void PhysicsWorld2D::Release(std::uint32_t proxy, std::uint32_t generatio
 
 namespace physics_detail {
 
+// Asks for both cache lines a record may straddle: records of 48 bytes, and objects on the heap
+// aligned to 16, start anywhere in a line.
+template <class T>
+inline void PrefetchRecord(const T* record)
+{
+    if (record == nullptr) return;
+    const char* bytes = reinterpret_cast<const char*>(record);
+    Prefetch(bytes);
+    Prefetch(bytes + sizeof(T) - 1);
+}
+
 inline const char* KindName(int kind)
 {
     switch (kind) {
