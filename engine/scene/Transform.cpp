@@ -128,7 +128,7 @@ void Transform::SetLocalScale(Vec3 s)
 
 void Transform::SetPosition(Vec3 world)
 {
-    m_LocalPosition = m_Parent != nullptr ? m_Parent->InverseWorldMatrix().Apply(world) : world;
+    m_LocalPosition = m_Parent != nullptr ? m_Parent->InverseTransformPoint(world) : world;
     MarkDirty();
 }
 
@@ -143,7 +143,7 @@ void Transform::SetRotation(float worldDegrees)
 void Transform::SetPositionAndRotation(Vec3 world, float worldDegrees)
 {
     if (m_Parent != nullptr) {
-        m_LocalPosition = m_Parent->InverseWorldMatrix().Apply(world);
+        m_LocalPosition = m_Parent->InverseTransformPoint(world);
         m_LocalRotation = worldDegrees - m_Parent->ParentRotation();
     } else {
         m_LocalPosition = world;
@@ -205,7 +205,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays)
     if (parent != nullptr) parent->m_Children.push_back(this);
     if (worldPositionStays) {
         m_LocalPosition = parent != nullptr ? parent->InverseTransformPoint(worldPos) : worldPos;
-        m_LocalRotation = parent != nullptr ? worldRot - parent->Rotation() : worldRot;
+        m_LocalRotation = parent != nullptr ? worldRot - parent->ParentRotation() : worldRot;
         if (parent != nullptr) {
             const Vec3 ps = parent->LossyScale();
             auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };

@@ -62,7 +62,7 @@ public:
     Vec2 Up() const;
 
     Vec3 TransformPoint(Vec3 local) const { return WorldMatrix().Apply(local); }
-    Vec3 InverseTransformPoint(Vec3 world) const { return WorldMatrix().Inverse().Apply(world); }
+    Vec3 InverseTransformPoint(Vec3 world) const { return InverseWorldMatrix().Apply(world); }
     // The inverse of WorldMatrix, kept until the transform changes.
     const Affine2& InverseWorldMatrix() const;
     // Inline while up to date: bullets and the physics read it many thousand times a step.
