@@ -33,8 +33,10 @@ const Tables& Table()
             const double angle = j * (Pi / Steps);
             double s = std::sin(angle);
             double c = std::cos(angle);
-            if (j % Steps == 0) s = 0.0;
-            if (j % Steps == 0) c = j == 0 ? 1.0 : -1.0;
+            if (j % Steps == 0) {
+                s = 0.0;
+                c = j == 0 ? 1.0 : -1.0;
+            }
             if (j == Steps / 2 || j == -Steps / 2) {
                 c = 0.0;
                 s = j > 0 ? 1.0 : -1.0;

@@ -74,7 +74,7 @@ std::uint64_t EnemiesHash(std::int32_t base)
     for (const auto& [serial, enemy] : InUse<Core::Enemy>("Enemy")) {
         const Core::EnemyData& d = *enemy->Data();
         const engine::Transform& t = enemy->GetGameObject().GetTransform();
-        h.I64(d.SerialId - base);
+        h.I64(serial - base);
         Add(h, t.Position());
         h.Float(t.Rotation());
         Add(h, enemy->PathDirection());
@@ -91,7 +91,7 @@ std::uint64_t BulletsHash(std::int32_t base)
     for (const auto& [serial, bullet] : InUse<Core::Bullet>("Bullet")) {
         const Core::BulletData& d = *bullet->GetBulletData();
         const engine::Transform& t = bullet->GetGameObject().GetTransform();
-        h.I64(d.SerialId - base).I64(d.BulletId);
+        h.I64(serial - base).I64(d.BulletId);
         Add(h, t.Position());
         h.Float(t.Rotation());
         Add(h, d.Speed);
