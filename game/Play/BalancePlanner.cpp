@@ -310,6 +310,7 @@ void BalancePlanner::RefreshModifierOptions(PlacedLauncher& launcher)
 {
     launcher.Options.clear();
     launcher.Upgrade.reset();
+    launcher.Dearer.reset();
     if (launcher.Entry == nullptr) return;
     const double base = LauncherValue(*launcher.Entry, launcher.X, launcher.Y, launcher.Facing);
     launcher.Value = base;
@@ -317,7 +318,10 @@ void BalancePlanner::RefreshModifierOptions(PlacedLauncher& launcher)
         for (const Core::BuildingData* entry : m_Entries) {
             if (entry->AsLauncherData() == nullptr || entry == launcher.Entry) continue;
             if (!m_LeanIsModifier && entry->Id != m_Strategy.BuildingId) continue;
-            const double gain = LauncherValue(*entry, launcher.X, launcher.Y, launcher.Facing) - base;
+            const double value = LauncherValue(*entry, launcher.X, launcher.Y, launcher.Facing);
+            if (entry->Cost >= DearFactor * launcher.Entry->Cost && value > 0.0 && (!launcher.Dearer || value > launcher.Dearer->Value))
+                launcher.Dearer = Placement{launcher.X, launcher.Y, entry->Id, launcher.Facing, entry->Cost, value, true};
+            const double gain = value - base;
             // Worth a demolition only when clearly better.
             if (gain <= 0.1 * base) continue;
             if (!launcher.Upgrade || gain / entry->Cost > launcher.Upgrade->Value / launcher.Upgrade->Cost)
@@ -366,13 +370,12 @@ std::optional<BalancePlanner::Placement> BalancePlanner::Next(std::int32_t mana)
     if (m_Strategy.Type == BalanceStrategy::Kind::Nothing) return std::nullopt;
     const bool greedy = m_Strategy.Type == BalanceStrategy::Kind::Greedy;
 
-    // A leant-on modifier comes first wherever a launcher has room in front for it.
-    if (m_LeanIsModifier) {
-        for (const PlacedLauncher& launcher : m_Launchers)
-            for (const Placement& option : launcher.Options)
-                // Saving up for it before any launcher had room would starve the first waves.
-                if (option.BuildingId == m_Strategy.BuildingId && option.Cost <= mana) return option;
-    }
+    // A leant-on modifier comes first wherever a launcher has room in front for it and it adds
+    // to the volley. Where the estimate sees no gain in it, it is bought with the mana left over
+    // from the best other purchase (bought first, it took the next launcher's mana in the first
+    // waves and lost the level there).
+    if (m_LeanIsModifier)
+        if (const Placement* leant = LeantModifier(mana, true)) return *leant;
 
     const Placement* best = nullptr;
     double bestScore = 0.0;
@@ -407,8 +410,11 @@ std::optional<BalancePlanner::Placement> BalancePlanner::Next(std::int32_t mana)
         // Never saved up for: early on it would starve the defence it is meant to improve.
         if (launcher.Upgrade && launcher.Upgrade->Cost <= mana) consider(*launcher.Upgrade);
     }
+    if (m_LeanIsModifier)
+        if (const Placement* leant = LeantModifier(best != nullptr ? mana - best->Cost : mana, false)) return *leant;
+    if (best != nullptr && best->Cost <= mana) return *best;
+    if (const Placement* dearer = RichUpgrade(mana)) return *dearer;
     if (best == nullptr) return std::nullopt;
-    if (best->Cost <= mana) return *best;
     // Saving up needs kills to pay for it: with no launcher yet, the best that can be paid now.
     if (greedy || !m_Launchers.empty()) return std::nullopt;
     const Placement* affordable = nullptr;
@@ -422,6 +428,37 @@ std::optional<BalancePlanner::Placement> BalancePlanner::Next(std::int32_t mana)
         }
     if (affordable == nullptr) return std::nullopt;
     return *affordable;
+}
+
+const BalancePlanner::Placement* BalancePlanner::LeantModifier(std::int32_t mana, bool gaining) const
+{
+    for (const PlacedLauncher& launcher : m_Launchers)
+        for (const Placement& option : launcher.Options)
+            // Saving up for it before any launcher had room would starve the first waves.
+            if (option.BuildingId == m_Strategy.BuildingId && option.Cost <= mana && (!gaining || option.Value > 0.0))
+                return &option;
+    return nullptr;
+}
+
+const BalancePlanner::Placement* BalancePlanner::RichUpgrade(std::int32_t mana) const
+{
+    // Once the ground is full a long run earns faster than anything can be placed. The estimate
+    // counts at most one enemy met per road tile a bullet enters, but in the crowded late waves
+    // a slow, wide, piercing bullet meets several there, so the dear launcher is worth more in
+    // play than its estimate across a road (runs that replace cheap launchers by it kill more
+    // and last longer). Mana well beyond its price goes into it, where it loses least.
+    if (m_Strategy.Type != BalanceStrategy::Kind::LeanOn) return nullptr;
+    const Placement* chosen = nullptr;
+    double chosenGain = 0.0;
+    for (const PlacedLauncher& launcher : m_Launchers) {
+        if (!launcher.Dearer || launcher.Dearer->Cost * (1.0 + RichMargin) > mana) continue;
+        const double gain = launcher.Dearer->Value - launcher.Value;
+        if (chosen == nullptr || gain > chosenGain) {
+            chosen = &*launcher.Dearer;
+            chosenGain = gain;
+        }
+    }
+    return chosen;
 }
 
 void BalancePlanner::Done(const Placement& placement, bool built)
@@ -450,7 +487,7 @@ void BalancePlanner::Done(const Placement& placement, bool built)
             ++m_LeantPlaced;
         else
             ++m_Openers;
-        PlacedLauncher launcher{entry, placement.X, placement.Y, placement.Facing, {}, {}, std::nullopt, 0.0};
+        PlacedLauncher launcher{entry, placement.X, placement.Y, placement.Facing, {}, {}, std::nullopt, std::nullopt, 0.0};
         std::int32_t dx = 0, dy = 0;
         TileStep(placement.Facing, dx, dy);
         for (std::int32_t k = 1; k <= 2 && (dx != 0 || dy != 0); ++k) {

@@ -73,6 +73,9 @@ private:
         std::vector<Placement> Options;
         // A better launcher for its tile and facing, for strategies that save up; Value is the gain.
         std::optional<Placement> Upgrade;
+        // The dear launcher (DearFactor times its price or more) worth most on its tile, for
+        // when mana piles up; Value is its own.
+        std::optional<Placement> Dearer;
         double Value = 0.0;
     };
 
@@ -85,6 +88,12 @@ private:
     // Whether this launcher may be placed now (leaning on a launcher allows others only to open).
     bool Opener(std::int32_t buildingId) const;
     bool IsModifier(const Core::BuildingData& entry) const;
+    // The leant-on modifier for the first launcher with room for it that it can pay now; with
+    // `gaining`, only where the estimate sees a gain in it.
+    const Placement* LeantModifier(std::int32_t mana, bool gaining) const;
+    // With mana piled up beyond a dear launcher's price, that launcher on the tile where it
+    // loses least (or gains most) against what stands there; none otherwise.
+    const Placement* RichUpgrade(std::int32_t mana) const;
     void RefreshModifierOptions(PlacedLauncher& launcher);
     // The volley's value with the modifiers placed so far, and `trial` on `trialTile` (-1: none).
     double Shoot(const Core::BuildingData& launcher, std::int32_t x, std::int32_t y, Core::Direction facing,
@@ -96,6 +105,9 @@ private:
     static constexpr std::int32_t MaxOpeners = 3;
     // A leant-on launcher this many times the cheapest one's price is opened for without limit.
     static constexpr std::int32_t DearFactor = 4;
+    // Mana beyond a dear launcher's price, as a share of it, before one replaces a cheap one
+    // whatever the estimate says (see RichUpgrade).
+    static constexpr double RichMargin = 0.25;
     std::int32_t m_CheapestLauncher = -1;
     bool m_LeantIsDear = false;
     std::int32_t m_LeantPlaced = 0;

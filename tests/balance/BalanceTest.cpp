@@ -31,10 +31,10 @@ std::shared_ptr<Core::BuildingData> Entry(
     return entry;
 }
 
-std::shared_ptr<Core::BuildingData> Launcher(std::int32_t id, std::int32_t cost, float speed)
+std::shared_ptr<Core::BuildingData> Launcher(std::int32_t id, std::int32_t cost, float speed, float cooldown = 1.0f)
 {
     auto data = std::make_shared<Core::LauncherData>();
-    data->Cooldown = 1.0f;
+    data->Cooldown = cooldown;
     data->BulletId = 1;
     data->BulletData.Speed = {speed, 0.0f};
     data->BulletData.Damage = 5;
@@ -139,6 +139,52 @@ TEST(BalancePlanner, LeaningOnAModifierPutsItInFrontOfALauncherOnceItCanBePaid)
     lean.Done(*next, true);
     EXPECT_GT(lean.LauncherValue(*f.Catalogue.Find(3), 4, 0, Core::Direction::Up), alone)
         << "its bullets pass the modifier on the way to the road";
+}
+
+TEST(BalancePlanner, LeaningOnAModifierBuysAGainlessOneOnlyWithManaToSpareBeyondTheNextPurchase)
+{
+    Field f;
+    // Changes nothing in a bullet: the estimate sees no gain in it anywhere.
+    f.Catalogue.Add(Entry(6, "M", 30, "Core.ValueModifier", std::make_shared<Core::ValueModifierData>()));
+    BalancePlanner lean({"lean:m6", BalanceStrategy::Kind::LeanOn, 6}, f.Map, f.Paths, f.Catalogue);
+    lean.Done({4, 0, 3, Core::Direction::Up, 100, 1.0}, true);
+    // Enough for it, not for it and a launcher: the mana is kept for the launcher.
+    auto next = lean.Next(40);
+    EXPECT_FALSE(next && next->BuildingId == 6);
+    next = lean.Next(10000);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->BuildingId, 6) << "it still goes in front of the launcher";
+    EXPECT_EQ(next->X, 4);
+    EXPECT_EQ(next->Y, 1);
+}
+
+TEST(BalancePlanner, LeaningStrategiesTurnPiledUpManaIntoADearLauncherOnceTheGroundIsFull)
+{
+    Field f;
+    f.Catalogue.Add(DamageModifier(6, 70));
+    // Ten times the price of launcher 3 and, by the estimate, a quarter of its worth.
+    f.Catalogue.Add(Launcher(7, 1000, 5.0f, 4.0f));
+    BalancePlanner lean({"lean:m6", BalanceStrategy::Kind::LeanOn, 6}, f.Map, f.Paths, f.Catalogue);
+    // Just short of its price and a quarter more: the ground fills and nothing dear is bought.
+    int placed = 0;
+    while (auto next = lean.Next(1249)) {
+        ASSERT_LT(++placed, 500) << "the planner never stops";
+        ASSERT_NE(next->BuildingId, 7);
+        lean.Done(*next, true);
+    }
+    EXPECT_GT(placed, 10);
+    auto rich = lean.Next(1250);
+    ASSERT_TRUE(rich);
+    EXPECT_EQ(rich->BuildingId, 7);
+    EXPECT_TRUE(rich->Replace) << "it takes the tile of a placed launcher";
+    EXPECT_EQ(rich->Cost, 1000);
+
+    // The plain greedy strategy spends as a new player would: never on a demolition.
+    BalancePlanner greedy({"greedy", BalanceStrategy::Kind::Greedy, -1}, f.Map, f.Paths, f.Catalogue);
+    while (auto next = greedy.Next(100000)) {
+        ASSERT_FALSE(next->Replace);
+        greedy.Done(*next, true);
+    }
 }
 
 TEST(BalanceTable, RanksHeldSeedsThenLaterWavesAndPrintsOneObjectPerLevelAndStrategy)
