@@ -57,8 +57,7 @@ inline Aabb2D LocalShape2D::PlaceInto(const Affine2& world, Shape2D& out) const
     const float halfX = std::fabs(size.x) * 0.5f * len0;
     const float halfY = std::fabs(size.y) * 0.5f * std::fabs(Vec2::Dot(col1, turnedY));
     // As Shape2D::Box makes it.
-    const Vec2 unit = turned.Normalized();
-    const Vec2 axisX = unit.SqrLength() > 0.0f ? unit : Vec2{1, 0};
+    const Vec2 axisX = Shape2D::UnitAxis(turned);
     const Vec2 half{std::fabs(halfX), std::fabs(halfY)};
     out.kind = Shape2D::Kind::Box;
     out.center = center.XY();

@@ -41,9 +41,14 @@ struct Shape2D {
         s.kind = Kind::Box;
         s.center = center;
         s.half = {std::fabs(halfExtents.x), std::fabs(halfExtents.y)};
-        const Vec2 unit = axisX.Normalized();
-        s.axisX = unit.SqrLength() > 0.0f ? unit : Vec2{1, 0};
+        s.axisX = UnitAxis(axisX);
         return s;
+    }
+    // A box's x axis as a unit vector; an axis of no length counts as the world's x.
+    static Vec2 UnitAxis(Vec2 axisX)
+    {
+        const Vec2 unit = axisX.Normalized();
+        return unit.SqrLength() > 0.0f ? unit : Vec2{1, 0};
     }
 
     Vec2 AxisY() const { return {-axisX.y, axisX.x}; }
