@@ -28,7 +28,8 @@ void ExpectSameAsDynamicCast(const std::vector<std::unique_ptr<Base>>& zoo)
 {
     for (int pass = 0; pass < 3; ++pass)
         for (const auto& object : zoo) {
-            SCOPED_TRACE(testing::Message() << "pass " << pass << ", " << typeid(*object).name() << " as " << typeid(T).name());
+            const Base& referred = *object;
+            SCOPED_TRACE(testing::Message() << "pass " << pass << ", " << typeid(referred).name() << " as " << typeid(T).name());
             EXPECT_EQ(engine::KnownCasts::To<T>(object.get()), dynamic_cast<T*>(object.get()));
             const Base* constant = object.get();
             EXPECT_EQ(engine::KnownCasts::To<T>(constant), dynamic_cast<const T*>(constant));
