@@ -2,6 +2,9 @@
 
 #include "engine/core/Files.h"
 
+#include <optional>
+#include <utility>
+
 namespace Core {
 
 namespace {
@@ -10,20 +13,33 @@ void Print(const LevelParseResult& result, std::ostream& out)
     for (const LevelProblem& problem : result.Problems)
         out << (problem.Severity == LevelProblemSeverity::Error ? "error: " : "warning: ") << problem.Message << '\n';
 }
+
+// The file's parse, with its bytes left in `text`; none, with the reason printed, when it
+// cannot be read.
+std::optional<LevelParseResult> ReadAndParse(
+    const std::string& file, const LevelFile::BuildingCheck& hasBuilding, std::ostream& out, std::string& text)
+{
+    engine::Files::ReadResult read = engine::Files::ReadFile(file, engine::Files::MaxLevelBytes);
+    if (!read.Ok()) {
+        out << "error: " << read.Error << '\n';
+        return std::nullopt;
+    }
+    text = std::move(read.Bytes);
+    return LevelFile::Parse(text, file, hasBuilding);
+}
 } // namespace
 
 int LevelTool::Check(const std::vector<std::string>& files, const LevelFile::BuildingCheck& hasBuilding, std::ostream& out)
 {
     int code = 0;
     for (const std::string& file : files) {
-        engine::Files::ReadResult read = engine::Files::ReadFile(file, engine::Files::MaxLevelBytes);
-        if (!read.Ok()) {
-            out << "error: " << read.Error << '\n';
+        std::string text;
+        std::optional<LevelParseResult> parsed = ReadAndParse(file, hasBuilding, out, text);
+        if (!parsed) {
             code = 1;
             continue;
         }
-        const std::string& text = read.Bytes;
-        LevelParseResult result = LevelFile::Parse(text, file, hasBuilding);
+        const LevelParseResult& result = *parsed;
         Print(result, out);
         if (!result.IsLoadable())
             code = 1;
@@ -37,14 +53,13 @@ int LevelTool::Format(const std::vector<std::string>& files, const LevelFile::Bu
 {
     int code = 0;
     for (const std::string& file : files) {
-        engine::Files::ReadResult read = engine::Files::ReadFile(file, engine::Files::MaxLevelBytes);
-        if (!read.Ok()) {
-            out << "error: " << read.Error << '\n';
+        std::string text;
+        std::optional<LevelParseResult> parsed = ReadAndParse(file, hasBuilding, out, text);
+        if (!parsed) {
             code = 1;
             continue;
         }
-        const std::string& text = read.Bytes;
-        LevelParseResult result = LevelFile::Parse(text, file, hasBuilding);
+        const LevelParseResult& result = *parsed;
         if (!result.IsLoadable()) {
             Print(result, out);
             out << file << ": not rewritten\n";
