@@ -10,6 +10,7 @@
 #include "FormsFixture.h"
 #include "Map.h"
 #include "UI/BuildMenu.h"
+#include "UI/Component/CommonToggle.h"
 #include "UI/Form/InGameForm.h"
 #include "UI/Item/SelectionItem.h"
 #include "engine/render/Renderer.h"
@@ -280,9 +281,31 @@ TEST_P(Framing, EveryLevelStartsWithItsHeartOnScreenAndClearOfTheHud)
     }
 }
 
+TEST_P(Framing, TheHudsPartsLeaveEachOtherClearSoThePauseToggleTakesATap)
+{
+    const FramingCase& c = GetParam();
+    Build(c.size);
+    EnterLevel("Config/Map/Map_1");
+    Frames(3);
+    auto* form = Find<InGameForm>(UIFormId::InGameForm);
+    ASSERT_NE(form, nullptr);
+    const std::vector<engine::Rect> hud = Hud(*form);
+    ASSERT_EQ(hud.size(), 3u);
+    for (std::size_t i = 0; i < hud.size(); ++i) {
+        EXPECT_TRUE(Inside(hud[i], {0, 0, c.size.x, c.size.y})) << c.name << " part " << i;
+        for (std::size_t j = i + 1; j < hud.size(); ++j) EXPECT_FALSE(Overlap(hud[i], hud[j])) << c.name << " parts " << i << ", " << j;
+    }
+    CommonToggle* pause = form->GetTransform().Find("SafeArea/Controls/Tog_Pause")->GetGameObject().GetComponent<CommonToggle>();
+    ASSERT_NE(pause, nullptr);
+    Press(pause->GetGameObject());
+    EXPECT_TRUE(pause->IsOn()) << c.name;
+    EXPECT_EQ(scene.GetTime().TimeScale(), 0.0f) << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, Framing,
     ::testing::Values(FramingCase{"desktop", {1280, 720}}, FramingCase{"full_hd", {1920, 1080}},
-        FramingCase{"phone_landscape", {2340, 1080}}, FramingCase{"phone_portrait", {1080, 1920}}),
+        FramingCase{"phone_landscape", {2340, 1080}}, FramingCase{"phone_portrait", {1080, 1920}},
+        FramingCase{"narrow_phone_portrait", {824, 1830}}),
     [](const ::testing::TestParamInfo<FramingCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Framing, EveryTileCanBePannedOutFromUnderTheHud)

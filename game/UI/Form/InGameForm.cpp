@@ -95,9 +95,28 @@ void InGameForm::Update()
     }
     UpdateNextWave();
     ZoomByWheel();
+    FitTopRow();
     // The camera frames the map in the part of the screen the HUD leaves free.
     if (!IsClosing())
         if (CameraController* camera = GameEntry::Camera()) camera->SetScreenInsets(HudInsets());
+}
+
+void InGameForm::FitTopRow()
+{
+    const engine::Transform* safe = GetTransform().Find("SafeArea");
+    const engine::Transform* statsAt = GetTransform().Find("SafeArea/Stats");
+    const engine::Transform* controlsAt = GetTransform().Find("SafeArea/Controls");
+    if (safe == nullptr || statsAt == nullptr || controlsAt == nullptr) return;
+    const auto* area = safe->GetGameObject().GetComponent<engine::RectTransform>();
+    auto* stats = statsAt->GetGameObject().GetComponent<engine::RectTransform>();
+    const auto* controls = controlsAt->GetGameObject().GetComponent<engine::RectTransform>();
+    if (area == nullptr || stats == nullptr || controls == nullptr) return;
+    // A phone held upright is too narrow for the stats beside the controls, and the stats would
+    // cover the pause toggle; they go under the controls then, where the map has room to give.
+    const float margin = -controls->AnchoredPosition().y;
+    const float besideWidth = stats->AnchoredPosition().x + stats->Size().x + margin + controls->Size().x + margin;
+    const float y = area->Size().x >= besideWidth ? -margin : -(margin + controls->Size().y + margin);
+    if (stats->AnchoredPosition().y != y) stats->SetAnchoredPosition({stats->AnchoredPosition().x, y});
 }
 
 CameraController::ScreenInsets InGameForm::HudInsets() const

@@ -63,6 +63,8 @@ class InGameForm : public UIForm {
 private:
     // Between two waves, the seconds to the next and how many enemies it brings.
     void UpdateNextWave();
+    // The stats panel beside the controls where the screen is wide enough, under them where not.
+    void FitTopRow();
     // Handler of the speed toggle `index` (0..2) with speed index + 1.
     void OnSpeedValueChanged(int index, bool value);
     CommonToggle* SpeedToggle(int index) const;
