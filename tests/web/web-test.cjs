@@ -5,7 +5,8 @@
 // session starts level 0, builds a launcher and sees the mana drop. Once: a volume set in the
 // pause menu is still set after a reload (the saved settings live in IndexedDB); the page's safe
 // area keeps the menu clear of a notch; two fingers spread on a level's map zoom in; in a
-// desktop browser F1 shows the debug panel and the mouse works. No page may
+// desktop browser F1 shows the debug panel and the mouse works; after Quit the page offers to play
+// again. No page may
 // log an error. Prints one line per check and a closing "N passed, N failed".
 //   node web-test.cjs URL MODULES_DIR OUT_DIR
 'use strict';
@@ -271,6 +272,32 @@ async function checkSettingsKept(browser, errors) {
   }
 }
 
+// A page cannot close itself: a finger on Quit ends the game, and the page then offers to play
+// again rather than standing frozen on the last frame; that button starts the game anew.
+async function checkQuit(browser, errors) {
+  const { context, page } = await newPage(browser, { name: 'phone', width: 412, height: 915 }, errors);
+  try {
+    await open(page);
+    await page.waitForTimeout(1500);
+    const buttons = analyse(decode(await page.screenshot())).buttons;
+    if (buttons.length === 2) await page.touchscreen.tap(buttons[1].x / 2, buttons[1].y / 2);
+    const code = await ended(page, 30);
+    const again = page.locator('#again');
+    const offered = await again.isVisible();
+    report(buttons.length === 2 && code === 0 && offered, 'phone: after Quit the page offers to play again',
+           'exit code ' + code + ', button ' + (offered ? 'shown' : 'not shown'));
+    if (offered) {
+      await again.tap();
+      await page.waitForFunction(() => window.refractFirstFrameMs !== undefined && window.refractExitCode === undefined, null,
+                                 { timeout: 60000 });
+    }
+    report(offered && await page.evaluate(() => window.refractExitCode === undefined && !!window.refractFirstFrameMs),
+           'phone: play again starts the game anew');
+  } finally {
+    await context.close();
+  }
+}
+
 (async () => {
   const args = ['--use-angle=swiftshader', '--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync'];
@@ -287,6 +314,7 @@ async function checkSettingsKept(browser, errors) {
     try { await checkSafeArea(browser, errors, sizes[0].startY || 0); } catch (e) { report(false, 'safe area: ' + e.message); }
     try { await checkPinch(browser, errors); } catch (e) { report(false, 'pinch: ' + e.message); }
     try { await checkSettingsKept(browser, errors); } catch (e) { report(false, 'settings: ' + e.message); }
+    try { await checkQuit(browser, errors); } catch (e) { report(false, 'quit: ' + e.message); }
   } finally {
     await browser.close();
   }
