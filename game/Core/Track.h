@@ -42,9 +42,11 @@ public:
     }
 
     virtual std::unique_ptr<Track> Clone() const = 0;
-    // Bytes a track takes in a bullet's record (TrackSlot); every kind fits in them.
+    // Bytes a track takes in a bullet's record (TrackSlot), and their alignment (a pointer's,
+    // which lets the slot follow the record's other numbers without a gap); every kind fits.
     static constexpr std::size_t MaxSize = 72;
-    // What Clone gives, made in `space` (MaxSize bytes, aligned for any type).
+    static constexpr std::size_t Alignment = alignof(void*);
+    // What Clone gives, made in `space` (MaxSize bytes, aligned to Alignment).
     virtual Track* CloneInto(void* space) const = 0;
     // This track, its state and binding kept, moved into `space`; this one is left as it is.
     virtual Track* MoveInto(void* space) = 0;
@@ -73,7 +75,7 @@ protected:
     static Track* Place(void* space, Kind&& track)
     {
         using Made = std::remove_cvref_t<Kind>;
-        static_assert(sizeof(Made) <= MaxSize && alignof(Made) <= alignof(std::max_align_t), "a track kind outgrew its slot");
+        static_assert(sizeof(Made) <= MaxSize && alignof(Made) <= Alignment, "a track kind outgrew its slot");
         return ::new (space) Made(std::forward<Kind>(track));
     }
 
