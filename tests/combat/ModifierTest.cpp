@@ -247,6 +247,29 @@ TEST_F(DivideModifierTest, ScatterKeepsEachDiagonalOnAnEvenDraw)
     }
 }
 
+TEST_F(DivideModifierTest, TheScatterTemplateCatchesBulletsAcrossMostOfItsTile)
+{
+    // The scatter's immediate area is wide: a bullet crossing its tile off the middle still
+    // splits there, as the balance planner's estimate assumes; the divide's is narrow.
+    ASSERT_TRUE(Enter(field));
+    struct Row {
+        const char* prefab;
+        float offset;
+        bool split;
+    };
+    int x = 1;
+    for (Row row : {Row{"Prefab/Building/ScatterModifier", 0.35f, true}, Row{"Prefab/Building/ScatterModifier", 0.0f, true},
+             Row{"Prefab/Building/DivideModifier", 0.35f, false}, Row{"Prefab/Building/DivideModifier", 0.0f, true}}) {
+        x += 1;
+        auto* scatter = Place<Core::DivideModifier>(x, 1, Core::Direction::None, std::string("R4"), row.prefab);
+        ASSERT_NE(scatter, nullptr);
+        Core::Bullet* b = Core::Bullet::CreateBullet(1, {static_cast<float>(x) + row.offset, 0.0f, 0}, 90.0f, Data(2.0f, 1, 30.0f));
+        Steps(75); // up past the modifier's row
+        EXPECT_EQ(b->Hided(), row.split) << row.prefab << " at " << row.offset;
+        for (Core::Bullet* other : Bullets()) Core::Bullet::HideBullet(*other);
+    }
+}
+
 TEST_F(DivideModifierTest, DataThatIsNoStringIsReported)
 {
     ASSERT_TRUE(Enter(field));
