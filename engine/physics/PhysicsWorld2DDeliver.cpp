@@ -50,8 +50,7 @@ void PhysicsWorld2D::Dispatch()
         PrefetchRecord(c.colliderB);
     };
     const auto fetchObject = [](const GameObject* object) {
-        // Its flags sit on its first cache line, its transform (which callbacks ask for the
-        // place) on the next two, its component list beyond them.
+        // Its flags and its component list sit a few cache lines into the object.
         const char* bytes = reinterpret_cast<const char*>(object);
         Prefetch(bytes);
         Prefetch(bytes + 64);

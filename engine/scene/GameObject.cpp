@@ -5,7 +5,7 @@
 
 namespace engine {
 
-GameObject::GameObject(Scene& scene, std::string name) : m_Scene(&scene), m_Transform(*this), m_Name(std::move(name)) {}
+GameObject::GameObject(Scene& scene, std::string name) : m_Scene(&scene), m_Name(std::move(name)), m_Transform(*this) {}
 
 GameObject::~GameObject() = default;
 

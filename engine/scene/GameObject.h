@@ -122,6 +122,7 @@ private:
     void RecountPhases();
 
     Scene* m_Scene;
+    std::string m_Name;
     int m_Layer = 0;
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = false;
@@ -130,9 +131,7 @@ private:
     // Set while the template loader builds a tree: no callbacks run until it is complete.
     bool m_Building = false;
     std::uint8_t m_Takes = 0; // Phase bits some component does not skip
-    // On a cache line of its own: a move then reads and writes two lines of it (see Transform).
-    alignas(64) Transform m_Transform;
-    std::string m_Name;
+    Transform m_Transform;
     std::vector<std::unique_ptr<Component>> m_Components;
 };
 

@@ -63,10 +63,7 @@ Affine2 Affine2::Inverse() const
 void Transform::MarkDirty()
 {
     ++m_ChangeCount;
-    if (m_AsParentKept) {
-        m_AsParent->inverseKept = m_AsParent->rotationKept = false;
-        m_AsParentKept = false;
-    }
+    if (m_AsParent != nullptr) m_AsParent->inverseKept = m_AsParent->rotationKept = false;
     if (!m_Dirty || !m_Children.empty()) {
         m_Dirty = true;
         for (Transform* child : m_Children) child->MarkDirty();
@@ -97,7 +94,6 @@ const Affine2& Transform::InverseWorldMatrix() const
     if (!m_AsParent->inverseKept) {
         m_AsParent->inverse = WorldMatrix().Inverse();
         m_AsParent->inverseKept = true;
-        m_AsParentKept = true;
     }
     return m_AsParent->inverse;
 }
@@ -108,7 +104,6 @@ float Transform::ParentRotation() const
     if (!m_AsParent->rotationKept) {
         m_AsParent->rotation = Rotation();
         m_AsParent->rotationKept = true;
-        m_AsParentKept = true;
     }
     return m_AsParent->rotation;
 }

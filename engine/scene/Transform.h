@@ -116,28 +116,21 @@ private:
     // What the children ask of this transform as their parent, kept until it changes.
     float ParentRotation() const;
 
-    // Everything a move reads and writes (the local numbers, the world matrix and its turn,
-    // the dirty mark and change count, the watcher and the links a move follows) fills the
-    // first 128 bytes, and the object puts its transform on a cache line of its own: moving a
-    // crowd's objects touches two lines of each.
+    GameObject* m_Owner;
+    Transform* m_Parent = nullptr;
+    std::vector<Transform*> m_Children;
     Vec3 m_LocalPosition{};
     float m_LocalRotation = 0.0f;
     Vec3 m_LocalScale{1, 1, 1};
+    mutable Affine2 m_World{};
     // cos and sin of m_LocalRotation as the world matrix last took them (of +0 at first).
     mutable float m_Cos = 1.0f;
-    mutable Affine2 m_World{};
     mutable float m_Sin = 0.0f;
     mutable std::uint32_t m_TurnOf = 0;
+    mutable bool m_Dirty = true;
     std::uint32_t m_ChangeCount = 0;
     std::uint32_t m_WatchTag = 0;
-    mutable bool m_Dirty = true;
-    // Whether m_AsParent holds a kept inverse or rotation, so that a move need not read the
-    // pointer beyond the hot bytes to learn there is nothing to forget.
-    mutable bool m_AsParentKept = false;
-    GameObject* m_Owner;
-    Transform* m_Parent = nullptr;
     ObjectWatcher* m_Watcher = nullptr;
-    std::vector<Transform*> m_Children;
     // A pool's container places every one of its thousands of objects: the inverse of its
     // matrix (a division) and its world rotation (a walk to the root) are taken once per
     // change of it, not once per placed child. Made by the first that asks (a parent placing
