@@ -43,7 +43,7 @@ namespace Core {
 
 class Track;
 
-class alignas(64) Bullet final : public engine::Behaviour {
+class Bullet final : public engine::Behaviour {
     REFRACT_COMPONENT("Core.Bullet")
 
 public:
@@ -145,18 +145,16 @@ private:
     // Extension::ToDegree of the speed, kept for the speed it was taken of (bit for bit).
     float Heading();
 
-    // What every fixed step reads comes first, on the component's first line with the flags
-    // the scene checks before the call, and the record's step fields follow on the next one:
-    // with the bullet on a line of its own, a step without a track reads two lines of it and
-    // one with a track three (the track fills the third).
+    // What every fixed step reads comes first, so that it shares cache lines with the start
+    // of the record (speed, acceleration, lifetime) instead of lying behind it.
     // The flight's numbers; m_Data points at m_Record while shown and is null while hidden.
     BulletData* m_Data = nullptr;
     engine::Transform* m_Trans = nullptr;
+    engine::Collider2D* m_Collider = nullptr;
     std::uint64_t m_HeadingOf = 0;
     float m_Heading = 0.0f;
     int m_WallCount = 0;
     BulletData m_Record;
-    engine::Collider2D* m_Collider = nullptr;
     engine::Handle<engine::SpriteRenderer> m_Sprite;
     std::unique_ptr<HitRecord> m_HitRecord;
     std::int32_t m_LastSerialId = -1;

@@ -20,23 +20,20 @@ public:
     BulletData(const BulletData&) = delete;
     BulletData& operator=(const BulletData&) = delete;
 
-    // What every fixed step reads comes first and together (the track last), so that a bullet's
-    // step touches as few cache lines as it can; what only hits, bounces and pictures read
-    // follows.
     engine::Vec2 Speed{};
     engine::Vec2 Acceleration{};
-    float ActiveTime = 0.0f;
-    // Run-time state, never read from or written to the catalogue (as the ids and counters below).
-    float ActiveTimer = 0.0f;
-    // Held in the record itself, so a bullet steps its track without leaving its own memory.
-    TrackSlot Track;
     std::int32_t Damage = 0;
+    float ActiveTime = 0.0f;
     engine::Vec2 Scale{1.0f, 1.0f};
     std::int32_t Bounce = 0;
     engine::Rgba Color = engine::Rgba::White();
+    // Held in the record itself, so a bullet steps its track without leaving its own memory.
+    TrackSlot Track;
     std::int32_t Piercing = 0;
+    // Run-time state, never read from or written to the catalogue.
     std::int32_t BulletId = 0;
     std::int32_t SerialId = 0;
+    float ActiveTimer = 0.0f;
     std::int32_t BounceCounter = 0;
     std::int32_t PiercingCounter = 0;
 

@@ -42,11 +42,9 @@ public:
     }
 
     virtual std::unique_ptr<Track> Clone() const = 0;
-    // Bytes a track takes in a bullet's record (TrackSlot), and their alignment (a pointer's,
-    // which lets the slot follow the record's other numbers without a gap); every kind fits.
+    // Bytes a track takes in a bullet's record (TrackSlot); every kind fits in them.
     static constexpr std::size_t MaxSize = 72;
-    static constexpr std::size_t Alignment = alignof(void*);
-    // What Clone gives, made in `space` (MaxSize bytes, aligned to Alignment).
+    // What Clone gives, made in `space` (MaxSize bytes, aligned for any type).
     virtual Track* CloneInto(void* space) const = 0;
     // This track, its state and binding kept, moved into `space`; this one is left as it is.
     virtual Track* MoveInto(void* space) = 0;
@@ -75,7 +73,7 @@ protected:
     static Track* Place(void* space, Kind&& track)
     {
         using Made = std::remove_cvref_t<Kind>;
-        static_assert(sizeof(Made) <= MaxSize && alignof(Made) <= Alignment, "a track kind outgrew its slot");
+        static_assert(sizeof(Made) <= MaxSize && alignof(Made) <= alignof(std::max_align_t), "a track kind outgrew its slot");
         return ::new (space) Made(std::forward<Kind>(track));
     }
 

@@ -33,7 +33,7 @@ void TrackSlot::CloneKindOf(const Track& kind)
         // The kind's own slot: the fresh track replaces it.
         Track* fresh = nullptr;
         {
-            alignas(Track::Alignment) unsigned char scratch[Track::MaxSize];
+            alignas(alignof(std::max_align_t)) unsigned char scratch[Track::MaxSize];
             Track* made = kind.CloneInto(scratch);
             Reset();
             fresh = made->MoveInto(m_Space);

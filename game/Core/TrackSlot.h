@@ -42,10 +42,9 @@ public:
     friend bool operator==(const TrackSlot& slot, std::nullptr_t) { return slot.m_Track == nullptr; }
 
 private:
-    // Null, or the track living in m_Space. First, so that a step asking whether there is a
-    // track reads it beside the numbers before the slot, not past the track's bytes.
+    alignas(alignof(std::max_align_t)) unsigned char m_Space[Track::MaxSize];
+    // Null, or the track living in m_Space.
     Track* m_Track = nullptr;
-    alignas(Track::Alignment) unsigned char m_Space[Track::MaxSize];
 };
 
 } // namespace Core
