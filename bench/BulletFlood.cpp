@@ -70,7 +70,8 @@ std::string LevelText()
 }
 
 // The shipped catalogue with every launcher's bullets living 4 s, the bounce modifier adding 1.5 s
-// and two bounces, and the orbit modifier 2 s: bullets outlive their volleys many times over.
+// and two bounces, the orbit modifier 2 s, and the scatterer splitting only what crosses its
+// middle: bullets outlive their volleys many times over.
 bool LoadFloodCatalogue()
 {
     const auto text = engine::ResourceStore::Shared().LoadText(Constant::Game::BuildingDataPah, engine::Files::MaxCatalogueBytes);
@@ -88,6 +89,11 @@ bool LoadFloodCatalogue()
         }
         if (id == 17) data["ActiveTime"] = 2.0;
     }
+    // The shipped scatterer catches every bullet crossing its tile, and each split shrinks the
+    // children and halves their lives, so it thins a crowd out; with the divider's narrow area it
+    // lets most bullets fly on, and the crowd grows until the budget holds fire.
+    for (auto& entry : catalogue)
+        if (entry.is_object() && entry.value("Id", 0) == 20) entry["PrefabPath"] = "Prefab/Building/DivideModifier";
     Constant::Game::BuildingDataDic.Clear();
     return Constant::Game::LoadBuildingData(catalogue.dump(), "flood catalogue").Ok();
 }
