@@ -79,9 +79,14 @@ bool LoadFloodCatalogue()
     Core::JsonRead::Json catalogue = Core::JsonRead::Json::parse(*text, nullptr, false);
     if (!catalogue.is_array()) return false;
     for (auto& entry : catalogue) {
-        if (!entry.is_object() || !entry.contains("Data") || !entry["Data"].is_object()) continue;
-        auto& data = entry["Data"];
+        if (!entry.is_object()) continue;
         const int id = entry.value("Id", 0);
+        // The shipped scatterer catches every bullet crossing its tile, and each split shrinks the
+        // children and halves their lives, so it thins a crowd out; with the divider's narrow area
+        // it lets most bullets fly on, and the crowd grows until the budget holds fire.
+        if (id == 20) entry["PrefabPath"] = "Prefab/Building/DivideModifier";
+        if (!entry.contains("Data") || !entry["Data"].is_object()) continue;
+        auto& data = entry["Data"];
         if (data.contains("BulletData")) data["BulletData"]["ActiveTime"] = 4.0;
         if (id == 13) {
             data["ActiveTime"] = 1.5;
@@ -89,11 +94,6 @@ bool LoadFloodCatalogue()
         }
         if (id == 17) data["ActiveTime"] = 2.0;
     }
-    // The shipped scatterer catches every bullet crossing its tile, and each split shrinks the
-    // children and halves their lives, so it thins a crowd out; with the divider's narrow area it
-    // lets most bullets fly on, and the crowd grows until the budget holds fire.
-    for (auto& entry : catalogue)
-        if (entry.is_object() && entry.value("Id", 0) == 20) entry["PrefabPath"] = "Prefab/Building/DivideModifier";
     Constant::Game::BuildingDataDic.Clear();
     return Constant::Game::LoadBuildingData(catalogue.dump(), "flood catalogue").Ok();
 }
