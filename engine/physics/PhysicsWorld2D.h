@@ -154,6 +154,9 @@ private:
     std::vector<std::uint32_t> m_TileStart; // scratch of SpatialOrder
     std::vector<std::uint32_t> m_TileOf; // scratch of SpatialOrder
     std::vector<std::uint32_t> m_Unindexed; // dynamic proxies joined since the grids were built
+    // Every layer bit placed since the grids were built, so a query of other layers passes over
+    // the crowd of bullets fired this step without reading each one's records.
+    std::uint32_t m_UnindexedLayers = 0;
 
     std::vector<std::uint32_t> m_StaticIndexed;
     std::array<std::vector<std::uint32_t>, Layers::Count> m_StaticByLayer;

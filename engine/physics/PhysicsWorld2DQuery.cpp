@@ -38,10 +38,20 @@ void PhysicsWorld2D::VisitCandidates(const Aabb2D& area, std::uint32_t layerMask
             for (int cx = r.x0; cx <= r.x1; ++cx)
                 for (const GridEntry& e : grid.Cell(cx, cy)) consider(e.item);
     };
-    if ((layerMask & m_StaticLayers) != 0) walk(m_StaticGrid);
+    if ((layerMask & m_StaticLayers) != 0) {
+        // Any change to a static proxy's record marks this grid for rebuilding, so its entries
+        // carry the records' own boxes and layers: one of another layer, or clear of the area,
+        // is passed over without reading its records (a wall query walks the modifier areas).
+        const CellRange r = m_StaticGrid.Range(area);
+        for (int cy = r.y0; cy <= r.y1; ++cy)
+            for (int cx = r.x0; cx <= r.x1; ++cx)
+                for (const GridEntry& e : m_StaticGrid.Cell(cx, cy))
+                    if ((e.layerBit & layerMask) != 0 && e.box.Overlaps(area)) consider(e.item);
+    }
     for (std::uint32_t layers = m_DynamicLayers & layerMask; layers != 0; layers &= layers - 1)
         walk(LayerGrid(static_cast<std::uint32_t>(std::countr_zero(layers))));
-    for (std::size_t k = 0; k < m_Unindexed.size(); ++k) consider(m_Unindexed[k]);
+    if ((layerMask & m_UnindexedLayers) != 0)
+        for (std::size_t k = 0; k < m_Unindexed.size(); ++k) consider(m_Unindexed[k]);
 }
 
 int PhysicsWorld2D::Cast(

@@ -219,6 +219,7 @@ void PhysicsWorld2D::PlaceProxy(std::uint32_t proxy)
 {
     Refresh(*m_Cold[proxy].object, proxy);
     TakePlacement(proxy);
+    m_UnindexedLayers |= m_Hot[proxy].layerBit;
 }
 
 void PhysicsWorld2D::ScanScene(Scene& scene)
@@ -265,6 +266,7 @@ void PhysicsWorld2D::Sync()
         m_DynamicLayers |= placed.layerBit;
     }
     m_Unindexed.clear();
+    m_UnindexedLayers = 0;
     m_GridsBuilt = 0;
     if (m_StaticDirty) RebuildStaticGrid();
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "PhysicsFixture.h"
 #include "engine/physics/Physics2D.h"
@@ -232,6 +233,45 @@ TEST_F(PhysicsTest, CastResultsAreNearestFirstAndFiltered)
     ASSERT_EQ(world.OverlapPointAll({3.4f, 0}, Layers::AllMask, all), 3); // the wall and the caster's two
     EXPECT_LT(all[0]->GetInstanceID(), all[1]->GetInstanceID());
     EXPECT_LT(all[1]->GetInstanceID(), all[2]->GetInstanceID());
+}
+
+TEST_F(PhysicsTest, QueriesSeeCollidersJoinedSinceTheLastStepOnTheirOwnLayersOnly)
+{
+    const std::uint32_t wallMask = Layers::Mask(Layers::NameToLayer("Wall"));
+    const std::uint32_t enemyMask = Layers::Mask(Layers::NameToLayer("Enemy"));
+    const std::uint32_t bulletMask = Layers::Mask(Layers::NameToLayer("Bullet"));
+    Box("W", {3, 5}, {1, 1}, "Wall", true);
+    auto* area = Box("Area", {0, 5}, {2, 2}, "Default", true);
+    area->SetIsTrigger(true);
+    world.FixedStep(scene);
+
+    // A crowd fired since the step, and an enemy that joined among it.
+    Collider2D* first = nullptr;
+    for (int i = 0; i < 40; ++i) {
+        Collider2D* b = Circle("B" + std::to_string(i), {0.02f * static_cast<float>(i), 5}, 0.2f, "Bullet");
+        if (first == nullptr) first = b;
+    }
+    auto* enemy = Circle("E", {0, 5}, 0.3f, "Enemy");
+    EXPECT_EQ(world.OverlapPoint({0, 5}, enemyMask), enemy);
+    EXPECT_EQ(world.OverlapPoint({0, 5}, bulletMask), first);
+    EXPECT_EQ(world.OverlapPoint({0, 5}, wallMask), nullptr);
+    std::array<RaycastHit2D, 4> hits{};
+    ASSERT_EQ(enemy->Cast({1, 0}, 5.0f, ContactFilter2D::Mask(wallMask), hits), 1);
+    EXPECT_EQ(hits[0].collider->GetGameObject().Name(), "W");
+
+    // Joined on one layer and placed again on another before the next step: found on the new one.
+    enemy->GetGameObject().SetLayer(Layers::NameToLayer("Wall"));
+    enemy->SetRadius(0.35f);
+    EXPECT_EQ(world.OverlapPoint({0, 5}, wallMask), enemy);
+    EXPECT_EQ(world.OverlapPoint({0, 5}, enemyMask), nullptr);
+    ASSERT_EQ(first->Cast({1, 0}, 5.0f, ContactFilter2D::Mask(wallMask), hits), 2);
+    EXPECT_EQ(hits[0].collider.Get(), enemy);
+
+    // Once stepped, the grids hold them all.
+    world.FixedStep(scene);
+    EXPECT_EQ(world.OverlapPoint({0, 5}, wallMask), enemy);
+    EXPECT_EQ(world.OverlapPoint({0, 5}, bulletMask), first);
+    EXPECT_EQ(world.OverlapPoint({0, 5}, Layers::AllMask), area);
 }
 
 TEST_F(PhysicsTest, QueriesWithoutAWorldOrAfterDestruction)
