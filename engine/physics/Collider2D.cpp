@@ -47,6 +47,13 @@ int Collider2D::Cast(Vec2 direction, float distance, const ContactFilter2D& filt
     return world != nullptr ? world->Cast(*this, direction, distance, filter, results) : 0;
 }
 
+int Collider2D::Cast(
+    const Shape2D& placed, Vec2 direction, float distance, const ContactFilter2D& filter, std::span<RaycastHit2D> results) const
+{
+    PhysicsWorld2D* world = m_World != nullptr ? m_World : GetScene().GetSystem<PhysicsWorld2D>();
+    return world != nullptr ? world->Cast(*this, placed, direction, distance, filter, results) : 0;
+}
+
 void Collider2D::Reflect(FieldVisitor& v)
 {
     v.Field("Offset", m_Offset);

@@ -44,6 +44,9 @@ public:
     bool OverlapPoint(Vec2 worldPoint) const;
     // Sweeps this collider from where it is now; see PhysicsWorld2D::Cast. 0 without a world.
     int Cast(Vec2 direction, float distance, const ContactFilter2D& filter, std::span<RaycastHit2D> results) const;
+    // The same from `placed`, this collider's WorldShape as the caller computed it.
+    int Cast(const Shape2D& placed, Vec2 direction, float distance, const ContactFilter2D& filter,
+        std::span<RaycastHit2D> results) const;
 
     void Reflect(FieldVisitor& v) override;
 

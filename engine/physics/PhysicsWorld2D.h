@@ -64,6 +64,9 @@ public:
     // the filter uses them. When more are met than `results` holds, the nearest are kept.
     int Cast(
         const Collider2D& caster, Vec2 direction, float distance, const ContactFilter2D& filter, std::span<RaycastHit2D> results);
+    // The same from `shape`, the caster's placement as its caller has it in hand.
+    int Cast(const Collider2D& caster, const Shape2D& shape, Vec2 direction, float distance, const ContactFilter2D& filter,
+        std::span<RaycastHit2D> results);
     // The collider with the lowest instance id holding the point (outline included), or null.
     Collider2D* OverlapPoint(Vec2 point, std::uint32_t layerMask = Layers::AllMask);
     // Every collider holding the point, by instance id; returns how many were written.

@@ -58,7 +58,13 @@ int PhysicsWorld2D::Cast(
     const Collider2D& caster, Vec2 direction, float distance, const ContactFilter2D& filter, std::span<RaycastHit2D> results)
 {
     if (results.empty() || !(distance >= 0.0f)) return 0;
-    const Shape2D shape = caster.WorldShape();
+    return Cast(caster, caster.WorldShape(), direction, distance, filter, results);
+}
+
+int PhysicsWorld2D::Cast(const Collider2D& caster, const Shape2D& shape, Vec2 direction, float distance,
+    const ContactFilter2D& filter, std::span<RaycastHit2D> results)
+{
+    if (results.empty() || !(distance >= 0.0f)) return 0;
     const Vec2 dir = direction.Normalized();
     const Aabb2D start = shape.Bounds();
     if (!start.IsFinite()) return 0;

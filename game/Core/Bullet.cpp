@@ -169,18 +169,26 @@ struct WallCells {
         return Cells[static_cast<std::size_t>(x + y * Width)] != 0;
     }
 
-    // Whether the tile of a wall cell comes within `reach` of the box spanned by a and b.
-    bool WallNear(engine::Vec2 a, engine::Vec2 b, float reach) const
+    // The cells whose tiles come within `reach` of the box spanned by a and b.
+    struct Span {
+        int x0, y0, x1, y1;
+    };
+    static Span Around(engine::Vec2 a, engine::Vec2 b, float reach)
     {
-        const int x0 = static_cast<int>(std::floor(std::min(a.x, b.x) - reach - 0.5f));
-        const int x1 = static_cast<int>(std::floor(std::max(a.x, b.x) + reach + 0.5f));
-        const int y0 = static_cast<int>(std::floor(std::min(a.y, b.y) - reach - 0.5f));
-        const int y1 = static_cast<int>(std::floor(std::max(a.y, b.y) + reach + 0.5f));
-        for (int y = std::max(y0, 0); y <= std::min(y1, Height - 1); ++y)
-            for (int x = std::max(x0, 0); x <= std::min(x1, Width - 1); ++x)
+        return {static_cast<int>(std::floor(std::min(a.x, b.x) - reach - 0.5f)),
+            static_cast<int>(std::floor(std::min(a.y, b.y) - reach - 0.5f)),
+            static_cast<int>(std::floor(std::max(a.x, b.x) + reach + 0.5f)),
+            static_cast<int>(std::floor(std::max(a.y, b.y) + reach + 0.5f))};
+    }
+    // Whether any of them holds a wall.
+    bool WallNear(const Span& s) const
+    {
+        for (int y = std::max(s.y0, 0); y <= std::min(s.y1, Height - 1); ++y)
+            for (int x = std::max(s.x0, 0); x <= std::min(s.x1, Width - 1); ++x)
                 if (Cells[static_cast<std::size_t>(x + y * Width)] != 0) return true;
         return false;
     }
+    bool Inside(const Span& s) const { return s.x0 >= 0 && s.y0 >= 0 && s.x1 < Width && s.y1 < Height; }
 };
 
 TemplateCache& Templates()
@@ -354,13 +362,14 @@ void Bullet::FixedUpdate()
     engine::Vec2 facing = length > 0.00001f ? m_Data->Speed / length : engine::Vec2{};
     float travel = length * dt;
     const bool swept = travel > SweptStep;
+    bool clear = false;
     if (swept) {
-        travel = TravelBeforeWall(facing, travel);
+        travel = TravelBeforeWall(facing, travel, clear);
         if (m_Data == nullptr) return; // its last bounce was used up
     }
     const engine::Vec3 from = m_Trans->Position();
     engine::Vec3 to = from + engine::Vec3(facing * travel);
-    if ((swept || m_WallCount > 0) && Buried(to.XY())) {
+    if (!clear && (swept || m_WallCount > 0) && Buried(to.XY())) {
         // Sliding inside a wall row, or into a corner, it would end deeper in the walls than
         // half a tile: it turns back on the axis that carries it in and waits a step.
         engine::Vec2 normal = facing * -1.0f;
@@ -389,7 +398,7 @@ bool Bullet::Buried(engine::Vec2 point) const
     return true;
 }
 
-float Bullet::TravelBeforeWall(engine::Vec2& facing, float travel)
+float Bullet::TravelBeforeWall(engine::Vec2& facing, float travel, bool& clear)
 {
     // A wall is met only where a step ends; a bullet stepping further than a wall's half
     // thickness could end beyond its middle or past it. It stops just inside the first wall
@@ -397,14 +406,25 @@ float Bullet::TravelBeforeWall(engine::Vec2& facing, float travel)
     // a wall it touches already (its acceleration turned it back), it bounces off that face
     // first, as the contact would.
     if (m_Collider == nullptr) return travel;
-    const engine::Vec2 at = Position().XY();
+    // The collider sits on this object: its placement comes from the matrix in hand, once
+    // for the test below and the first cast, and again only after a bounce turns it.
+    const engine::Affine2& world = m_Trans->WorldMatrix();
+    const engine::Vec2 at{world.tx, world.ty};
+    engine::Shape2D shape = m_Collider->ComputeShape(world);
     // Far from every wall tile a long step needs no sweep (a level's walls are its tiles).
-    const engine::Aabb2D box = m_Collider->Bounds();
+    const engine::Aabb2D box = shape.Bounds();
     const float reach = std::max(box.maxX - box.minX, box.maxY - box.minY) * 0.5f + 0.1f;
-    if (const WallCells* walls = WallCells::Current(); walls != nullptr && !walls->WallNear(at, at + facing * travel, reach))
-        return travel;
+    if (const WallCells* walls = WallCells::Current(); walls != nullptr) {
+        const WallCells::Span span = WallCells::Around(at, at + facing * travel, reach);
+        if (!walls->WallNear(span)) {
+            // The cell nearest the step's end is among those free of walls, so the end lies
+            // in no wall, unless it is off the grid, where cells copy the border.
+            clear = walls->Inside(span);
+            return travel;
+        }
+    }
     for (int turn = 0; turn < 4; ++turn) {
-        const int count = m_Collider->Cast(facing, travel, s_ContactFilter, s_Hits);
+        const int count = m_Collider->Cast(shape, facing, travel, s_ContactFilter, s_Hits);
         bool turned = false;
         for (int i = 0; i < count && !turned; ++i) {
             const engine::RaycastHit2D& hit = s_Hits[static_cast<std::size_t>(i)];
@@ -423,6 +443,7 @@ float Bullet::TravelBeforeWall(engine::Vec2& facing, float travel)
             if (hit.distance > 0.0f) return std::min(travel, hit.distance + WallOverlap);
             if (!Bounce(facing, face)) return 0.0f;
             facing = GetSpeedDir();
+            shape = m_Collider->ComputeShape(m_Trans->WorldMatrix());
             turned = true;
         }
         if (!turned) return travel;

@@ -136,7 +136,8 @@ private:
     bool Bounce(engine::Vec2 facing, engine::Vec2 normal);
     // The part of a step of `travel` along `facing` that ends just inside the first wall ahead;
     // turns `facing` when it bounces off a wall it touches first. 0 once the flight ended.
-    float TravelBeforeWall(engine::Vec2& facing, float travel);
+    // `clear` tells that no wall tile lies near the whole step, so it cannot end buried.
+    float TravelBeforeWall(engine::Vec2& facing, float travel, bool& clear);
     // True when the point lies more than half a tile deep inside the level's walls.
     bool Buried(engine::Vec2 point) const;
     // Bounces off every touched wall the speed heads into; false when that ended the flight.
