@@ -258,6 +258,10 @@ TEST_F(PhysicsTest, QueriesSeeCollidersJoinedSinceTheLastStepOnTheirOwnLayersOnl
     std::array<RaycastHit2D, 4> hits{};
     ASSERT_EQ(enemy->Cast({1, 0}, 5.0f, ContactFilter2D::Mask(wallMask), hits), 1);
     EXPECT_EQ(hits[0].collider->GetGameObject().Name(), "W");
+    EXPECT_NEAR(hits[0].distance, 2.2f, Eps);
+    // From a placement the caller hands in, the sweep starts there.
+    ASSERT_EQ(enemy->Cast(Shape2D::Circle({2, 5}, 0.3f), {1, 0}, 5.0f, ContactFilter2D::Mask(wallMask), hits), 1);
+    EXPECT_NEAR(hits[0].distance, 0.2f, Eps);
 
     // Joined on one layer and placed again on another before the next step: found on the new one.
     enemy->GetGameObject().SetLayer(Layers::NameToLayer("Wall"));
