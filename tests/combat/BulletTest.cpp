@@ -1,5 +1,6 @@
 #include "CombatFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Core/CircleTrack.h"
@@ -8,6 +9,7 @@
 #include "Core/GoldenSpiral.h"
 #include "Core/OvalTrack.h"
 #include "Core/SnakeTrack.h"
+#include "engine/physics/CircleCollider2D.h"
 
 using combat::CombatWorld;
 
@@ -183,6 +185,28 @@ TEST_F(BulletBounce, AWallReflectsTheFlightAndUsesOneBounce)
     EXPECT_FALSE(b->Hided());
     EXPECT_EQ(b->GetBulletData()->BounceCounter, 1);
     EXPECT_GT(b->GetTransform().Position().x, 1.0f);
+}
+
+TEST_F(BulletBounce, ALongStepStopsAtTheWallWhereTheColliderAsItIsNowMeetsIt)
+{
+    // Grown in flight, the collider meets the wall column at x = 0 (face at 0.5) sooner: the
+    // long step that reaches it ends just inside the wall by the grown radius, not the first.
+    ASSERT_TRUE(Enter({"#.....", "#.....", "#.....", "#.....", "#....."}));
+    auto data = Data(25.0f, 1, 5.0f);
+    data->Bounce = 1;
+    Core::Bullet* b = Core::Bullet::CreateBullet(1, {4.6f, 2.0f, 0}, 180.0f, std::move(data));
+    Steps(1);
+    auto* circle = dynamic_cast<engine::CircleCollider2D*>(b->Collider());
+    ASSERT_NE(circle, nullptr);
+    constexpr float Grown = 0.4f;
+    circle->SetRadius(Grown);
+    float nearest = b->GetTransform().Position().x;
+    for (int i = 0; i < 20 && b->GetBulletData()->BounceCounter == 0; ++i) {
+        Steps(1);
+        nearest = std::min(nearest, b->GetTransform().Position().x);
+    }
+    EXPECT_FALSE(b->Hided());
+    EXPECT_NEAR(nearest, 0.5f + Grown - Core::Bullet::WallOverlap, 1e-3f);
 }
 
 TEST_F(BulletBounce, WithoutBouncesLeftAWallEndsTheBullet)
