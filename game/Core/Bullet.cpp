@@ -430,7 +430,11 @@ float Bullet::TravelBeforeWall(engine::Vec2& facing, float travel, bool& clear)
             const engine::RaycastHit2D& hit = s_Hits[static_cast<std::size_t>(i)];
             const engine::Collider2D* wall = hit.collider.Get();
             if (wall == nullptr) continue;
-            const FaceChoice choice = SeamFace(*wall, hit.normal, at);
+            // A cast that starts inside a wall names the face it would have come in through
+            // along the facing, the far one for a bullet just bounced off the near one; the side
+            // the bullet is on says which face it meets, as its contact does.
+            const engine::Vec2 normal = hit.distance > 0.0f ? hit.normal : FaceNormal(wall->WorldShape(), at);
+            const FaceChoice choice = SeamFace(*wall, normal, at);
             const bool away = engine::Vec2::Dot(facing, choice.Normal) >= 0.0f;
             // A wall ahead only stops the step: when both candidate faces agree on whether the
             // bullet heads into it, which of them it is needs no physics query.

@@ -209,6 +209,28 @@ TEST_F(BulletBounce, ALongStepStopsAtTheWallWhereTheColliderAsItIsNowMeetsIt)
     EXPECT_NEAR(nearest, 0.5f + Grown - Core::Bullet::WallOverlap, 1e-3f);
 }
 
+TEST_F(BulletBounce, AWallHeadOnUsesOneBounceAtEverySpeed)
+{
+    // Past the swept step's speed (12.5 units a second) the bullet ends the step that meets the
+    // wall just inside it; bounced, it must fly off, not count the wall it is leaving as one
+    // it heads into and spend every bounce left on the spot.
+    ASSERT_TRUE(Enter({"#.......", "#.......", "#.......", "#......."}));
+    for (const float speed : {3.0f, 10.0f, 13.0f, 25.0f, 40.0f}) {
+        auto data = Data(speed, 1, 5.0f);
+        data->Bounce = 5;
+        Core::Bullet* b = Core::Bullet::CreateBullet(1, {4.0f, 2.0f, 0}, 180.0f, std::move(data));
+        for (int i = 0; i < 120 && b->GetBulletData()->BounceCounter == 0; ++i) Steps(1);
+        ASSERT_EQ(b->GetBulletData()->BounceCounter, 1) << speed;
+        const float after = b->GetTransform().Position().x;
+        Steps(3);
+        ASSERT_FALSE(b->Hided()) << speed;
+        EXPECT_EQ(b->GetBulletData()->BounceCounter, 1) << speed;
+        EXPECT_GT(b->GetBulletData()->Speed.x, 0.0f) << speed;
+        EXPECT_GT(b->GetTransform().Position().x, after) << speed;
+        Core::Bullet::HideBullet(*b);
+    }
+}
+
 TEST_F(BulletBounce, WithoutBouncesLeftAWallEndsTheBullet)
 {
     ASSERT_TRUE(Enter({"#.....", "#.....", "#....."}));
