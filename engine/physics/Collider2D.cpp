@@ -39,6 +39,11 @@ void Collider2D::ShapeChanged()
 
 Shape2D Collider2D::WorldShape() const { return ComputeShape(GetTransform().WorldMatrix()); }
 
+bool Collider2D::PlacedObject(Vec3& position, int& layer) const
+{
+    return m_World != nullptr && m_World->PlacedObject(*this, position, layer);
+}
+
 bool Collider2D::OverlapPoint(Vec2 worldPoint) const { return WorldShape().Contains(worldPoint); }
 
 int Collider2D::Cast(Vec2 direction, float distance, const ContactFilter2D& filter, std::span<RaycastHit2D> results) const

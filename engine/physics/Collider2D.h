@@ -61,6 +61,16 @@ public:
 
     // The world this collider is registered with, or null.
     PhysicsWorld2D* World() const { return m_World; }
+    // Its object's world position and layer as the world holds them (see
+    // PhysicsWorld2D::PlacedObject); false, and nothing written, when they must be read from
+    // the object instead.
+    bool PlacedObject(Vec3& position, int& layer) const;
+
+    // The component that speaks for this collider's object, if one names itself (a game's bullet):
+    // a trigger asking after every collider inside it on every step finds it here instead of
+    // searching the object's components. Whoever sets it clears it before it goes.
+    Component* Owner() const { return m_Owner; }
+    void SetOwner(Component* owner) { m_Owner = owner; }
 
 protected:
     Collider2D() { NoteIdle(PhaseTriggerEnter | PhaseTriggerStay | PhaseTriggerExit); }
@@ -77,6 +87,7 @@ private:
     // The world last joined; kept after leaving so OnDestroy can settle pending exits there.
     PhysicsWorld2D* m_LastWorld = nullptr;
     std::uint32_t m_Proxy = 0;
+    Component* m_Owner = nullptr;
 };
 
 } // namespace engine

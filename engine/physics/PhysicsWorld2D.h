@@ -72,6 +72,13 @@ public:
     // Every collider holding the point, by instance id; returns how many were written.
     int OverlapPointAll(Vec2 point, std::uint32_t layerMask, std::span<Collider2D*> results);
 
+    // A registered collider's object's world position and layer, the numbers its transform and
+    // the object answer, as the watch calls keep them for the next step: one record of the world
+    // instead of two or three lines of the object, for a trigger that asks after every collider
+    // inside it on every step. False, and nothing written, when the collider is not here or its
+    // object is watched by another system (then the world hears of it only at its steps).
+    bool PlacedObject(const Collider2D& collider, Vec3& position, int& layer) const;
+
     // Outlines every registered collider.
     void DrawColliders(PhysicsDebugDraw2D& draw) const;
 
@@ -121,8 +128,15 @@ private:
     void BuildContactIndex();
     void Release(std::uint32_t proxy, std::uint32_t generation);
     bool Live(std::uint32_t proxy, std::uint32_t generation) const;
-    bool Deliver(Collider2D& self, Collider2D& other, Kind kind);
+    // Delivers to one side of a pair (its A side when `toA`); returns whether the pair can still
+    // take further notifications this step.
+    bool Deliver(const Contact& c, bool toA, Kind kind);
     void DeliverExit(const Contact& c);
+    // Whether a live proxy's object takes none of `phase`, so that delivering to it would call nothing.
+    bool Skips(std::uint32_t proxy, std::uint8_t phase) const;
+    // Whether the collider in a proxy's slot is still registered here and its object not marked
+    // for destruction: what a pair needs of its other side to go on.
+    bool Stays(std::uint32_t proxy, const Collider2D* collider) const;
     void ForgetCollider(const Collider2D& collider);
     void PlaceProxy(std::uint32_t proxy);
     // Places a proxy from its object into m_Placed (the step copies it into m_Hot).
@@ -131,6 +145,9 @@ private:
     Aabb2D TakePlacement(std::uint32_t proxy);
     void ObjectChanged(GameObject& object, std::uint32_t tag) override;
     void ObjectMoved(GameObject& object, std::uint32_t tag) override;
+    void ObjectCallbacksChanged(GameObject& object, std::uint32_t tag) override;
+    // Copies what the proxy's object takes and its destruction mark into m_Takes.
+    void NoteTakes(const GameObject& object, std::uint32_t proxy);
     // Stores a proxy's new world matrix into m_Placed and marks it moved.
     void StoreMove(const Affine2& world, std::uint32_t proxy);
     void Watch(std::uint32_t proxy);
@@ -142,6 +159,10 @@ private:
     std::vector<Hot> m_Hot;
     std::vector<Cold> m_Cold;
     std::vector<Placed> m_Placed;
+    // Per proxy: the trigger phases its object takes (GameObject::MayTake) and its destruction
+    // mark, kept by the watch calls, so that delivery passes over a side that takes nothing, and
+    // tells whether a pair goes on, without reading the objects. A byte a proxy, it stays in cache.
+    std::vector<std::uint8_t> m_Takes;
     std::vector<std::uint32_t> m_Free;
     std::size_t m_ProxyCount = 0;
 

@@ -14,6 +14,7 @@
 #include "engine/physics/LocalShape2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/Shape2D.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Prefetch.h"
 
 namespace engine {
@@ -57,6 +58,13 @@ struct alignas(64) PhysicsWorld2D::Placed {
 
 enum PhysicsWorld2D::ContactFlags : std::uint8_t { Announced = 1, Ended = 2 };
 
+namespace physics_detail {
+// The bits of PhysicsWorld2D::m_Takes besides the trigger phases (Component::Phase).
+constexpr std::uint8_t TakesTriggers = Component::PhaseTriggerEnter | Component::PhaseTriggerStay | Component::PhaseTriggerExit;
+constexpr std::uint8_t TakesPolled = 0x40; // another system watches the object: the byte is not kept, read the object
+constexpr std::uint8_t TakesDestroying = 0x80;
+} // namespace physics_detail
+
 struct PhysicsWorld2D::Contact {
     std::uint64_t key = 0; // lower instance id << 32 | higher
     std::uint32_t a = 0; // proxy of the lower id
@@ -80,6 +88,19 @@ inline bool PhysicsWorld2D::Live(std::uint32_t proxy, std::uint32_t generation) 
 {
     const Cold& c = m_Cold[proxy];
     return c.alive && c.generation == generation;
+}
+
+inline bool PhysicsWorld2D::Skips(std::uint32_t proxy, std::uint8_t phase) const { return (m_Takes[proxy] & phase) == 0; }
+
+inline bool PhysicsWorld2D::Stays(std::uint32_t proxy, const Collider2D* collider) const
+{
+    const Cold& c = m_Cold[proxy];
+    // Registered here exactly while its slot names it alive (a collider back from the pool in
+    // the same step is back in its own slot).
+    if (!c.alive || c.collider != collider) return false;
+    const std::uint8_t takes = m_Takes[proxy];
+    if ((takes & physics_detail::TakesPolled) != 0) return !c.object->IsDestroying();
+    return (takes & physics_detail::TakesDestroying) == 0;
 }
 
 inline void PhysicsWorld2D::Release(std::uint32_t proxy, std::uint32_t generation)

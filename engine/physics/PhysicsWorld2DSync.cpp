@@ -39,6 +39,7 @@ void PhysicsWorld2D::Register(Collider2D& collider)
             m_Hot.emplace_back();
             m_Cold.emplace_back();
             m_Placed.emplace_back();
+            m_Takes.emplace_back();
         }
     }
     Cold& c = m_Cold[proxy];
@@ -178,6 +179,39 @@ void PhysicsWorld2D::ObjectMoved(GameObject& object, std::uint32_t tag)
     for (std::uint32_t p = tag & ~Cold::Chained; p != Cold::NoProxy; p = m_Cold[p].nextOnObject) StoreMove(world, p);
 }
 
+bool PhysicsWorld2D::PlacedObject(const Collider2D& collider, Vec3& position, int& layer) const
+{
+    if (collider.m_World != this) return false;
+    const Placed& placed = m_Placed[collider.m_Proxy];
+    if (placed.polled || placed.layerBit == 0) return false;
+    position = {placed.world.tx, placed.world.ty, placed.world.tz};
+    layer = std::countr_zero(placed.layerBit);
+    return true;
+}
+
+void PhysicsWorld2D::ObjectCallbacksChanged(GameObject& object, std::uint32_t tag)
+{
+    if ((tag & Cold::Chained) == 0) {
+        NoteTakes(object, tag);
+        return;
+    }
+    for (std::uint32_t p = tag & ~Cold::Chained; p != Cold::NoProxy; p = m_Cold[p].nextOnObject) NoteTakes(object, p);
+}
+
+void PhysicsWorld2D::NoteTakes(const GameObject& object, std::uint32_t proxy)
+{
+    using namespace physics_detail;
+    if (m_Placed[proxy].polled) {
+        // Not told of its changes: every side of it is delivered, and its mark read from it.
+        m_Takes[proxy] = TakesTriggers | TakesPolled;
+        return;
+    }
+    std::uint8_t takes = object.IsDestroying() ? TakesDestroying : 0;
+    for (const Component::Phase phase : {Component::PhaseTriggerEnter, Component::PhaseTriggerStay, Component::PhaseTriggerExit})
+        if (object.MayTake(phase)) takes = static_cast<std::uint8_t>(takes | phase);
+    m_Takes[proxy] = takes;
+}
+
 void PhysicsWorld2D::StoreMove(const Affine2& world, std::uint32_t proxy)
 {
     // Stores only, into the proxy's placement record: a watch call waits for no memory of the
@@ -201,6 +235,7 @@ void PhysicsWorld2D::Refresh(const GameObject& object, std::uint32_t proxy)
     Placed& placed = m_Placed[proxy];
     placed.layerBit = Layers::Mask(object.Layer());
     placed.destroying = object.IsDestroying();
+    NoteTakes(object, proxy);
 }
 
 inline Aabb2D PhysicsWorld2D::TakePlacement(std::uint32_t proxy)

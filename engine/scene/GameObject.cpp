@@ -28,7 +28,11 @@ void GameObject::Attach(std::unique_ptr<Component> component)
 {
     Component& c = *component;
     c.m_GameObject = this;
-    m_Takes = static_cast<std::uint8_t>(m_Takes | ~c.m_Idle);
+    const std::uint8_t takes = static_cast<std::uint8_t>(m_Takes | ~c.m_Idle);
+    if (takes != m_Takes) {
+        m_Takes = takes;
+        m_Transform.NotifyWatcherCallbacks();
+    }
     m_Components.push_back(std::move(component));
     m_Scene->Register(c);
     if (!m_Building) RefreshComponent(c);
@@ -36,8 +40,11 @@ void GameObject::Attach(std::unique_ptr<Component> component)
 
 void GameObject::RecountPhases()
 {
-    m_Takes = 0;
-    for (const auto& c : m_Components) m_Takes = static_cast<std::uint8_t>(m_Takes | ~c->m_Idle);
+    std::uint8_t takes = 0;
+    for (const auto& c : m_Components) takes = static_cast<std::uint8_t>(takes | ~c->m_Idle);
+    if (takes == m_Takes) return;
+    m_Takes = takes;
+    m_Transform.NotifyWatcherCallbacks();
 }
 
 void GameObject::OnParentChanged()

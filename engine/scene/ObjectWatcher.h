@@ -4,7 +4,8 @@
 //
 // An object has at most one watcher (Transform::SetWatcher). It is told, synchronously and
 // after the change is complete, of every change of the object's world placement (its own or an
-// ancestor's), of its layer, and of its being marked for destruction. The tag is the watcher's
+// ancestor's), of its layer, and of its being marked for destruction, and, if it asks, of a
+// change in the callbacks its components take (GameObject::MayTake). The tag is the watcher's
 // own number for the object. A watcher must not change the object from inside the call.
 #pragma once
 
@@ -22,6 +23,9 @@ public:
     // need not read it again (for a crowd on the move, another cache line each); the same as
     // ObjectChanged unless overridden.
     virtual void ObjectMoved(GameObject& object, std::uint32_t tag) { ObjectChanged(object, tag); }
+    // Told when only what the object's components take changed (a component added or gone);
+    // nothing unless overridden, as a watcher that keeps none of it need not hear it.
+    virtual void ObjectCallbacksChanged(GameObject&, std::uint32_t) {}
 };
 
 } // namespace engine

@@ -106,6 +106,10 @@ public:
     {
         if (m_Watcher != nullptr) m_Watcher->ObjectMoved(*m_Owner, m_WatchTag);
     }
+    void NotifyWatcherCallbacks() const
+    {
+        if (m_Watcher != nullptr) m_Watcher->ObjectCallbacksChanged(*m_Owner, m_WatchTag);
+    }
 
 private:
     friend class GameObject;

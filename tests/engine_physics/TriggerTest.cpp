@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -367,4 +368,74 @@ TEST_F(PhysicsTest, DisabledBehavioursHearNothing)
     auto* b = Circle("B", {0.5f, 0}, 1.0f);
     b->GetGameObject().GetComponent<Recorder>()->SetEnabled(false);
     EXPECT_EQ(Step(), (Heard{"A.Enter(B)", "A.Stay(B)"}));
+}
+
+TEST_F(PhysicsTest, ASideThatTakesNothingIsPassedOverAndHeardOnceItDoes)
+{
+    // Ids follow creation: Killer < Mute < Area. Mute has a collider alone, so no call reaches
+    // it; the Killer's enter marks it for destruction before its pair with the Area comes up,
+    // which then goes unheard by the Area too, as it would if Mute took its calls.
+    auto* killer = Circle("Killer", {0, 0}, 0.5f);
+    GameObject* mute = Object("Mute", {0.2f, 0});
+    mute->AddComponent<CircleCollider2D>()->SetRadius(0.2f);
+    Recorder* area = Circle("Area", {0, 0}, 1.0f)->GetGameObject().GetComponent<Recorder>();
+    killer->GetGameObject().GetComponent<Recorder>()->react = [&](const char* kind, Collider2D& other) {
+        if (std::string(kind) == "Enter" && &other.GetGameObject() == mute) scene.Destroy(mute);
+    };
+    EXPECT_EQ(Step(), (Heard{"Killer.Enter(Mute)", "Killer.Enter(Area)", "Area.Enter(Killer)", "Killer.Stay(Area)", "Area.Stay(Killer)"}));
+    scene.FlushDestroyed();
+
+    // A listener added to a silent object from its partner's call hears the rest of that very step.
+    GameObject* quiet = Object("Quiet", {0.9f, 0});
+    quiet->AddComponent<CircleCollider2D>()->SetRadius(0.2f);
+    EXPECT_EQ(Step(), (Heard{"Killer.Stay(Area)", "Area.Stay(Killer)", "Area.Enter(Quiet)", "Area.Stay(Quiet)"}));
+    area->react = [&](const char* kind, Collider2D& other) {
+        if (std::string(kind) == "Stay" && &other.GetGameObject() == quiet && quiet->GetComponent<Recorder>() == nullptr) Listen(quiet);
+    };
+    EXPECT_EQ(Step(), (Heard{"Killer.Stay(Area)", "Area.Stay(Killer)", "Area.Stay(Quiet)", "Quiet.Stay(Area)"}));
+    // And its exit, once the listener is gone again, reaches the Area alone.
+    scene.Destroy(static_cast<Component*>(quiet->GetComponent<Recorder>()));
+    scene.FlushDestroyed();
+    area->react = nullptr;
+    MoveTo(quiet->GetComponent<CircleCollider2D>(), {5, 0});
+    EXPECT_EQ(Step(), (Heard{"Area.Exit(Quiet)", "Killer.Stay(Area)", "Area.Stay(Killer)"}));
+}
+
+TEST_F(PhysicsTest, PlacedObjectIsWhatTheTransformAndTheObjectSay)
+{
+    GameObject* parent = Object("Parent", {1, 2});
+    parent->GetTransform().SetRotation(30.0f);
+    auto* c = Circle("C", {0.3f, 0.7f}, 0.1f, "Bullet");
+    c->GetTransform().SetParent(&parent->GetTransform(), true);
+    const auto placedAsSaid = [&] {
+        Vec3 position{};
+        int layer = -1;
+        if (!c->PlacedObject(position, layer)) return false;
+        const Vec3 said = c->GetTransform().Position();
+        return std::memcmp(&position, &said, sizeof said) == 0 && layer == c->GetGameObject().Layer();
+    };
+    EXPECT_TRUE(placedAsSaid());
+    // Moved by its parent, moved itself and changed layer between steps and within them.
+    parent->GetTransform().SetPositionAndRotation({-3.1f, 0.25f, 0}, 77.0f);
+    EXPECT_TRUE(placedAsSaid());
+    Step();
+    c->GetTransform().SetLocalPosition({0.01f, -4.5f, 0});
+    c->GetGameObject().SetLayer(Layers::NameToLayer("Enemy"));
+    EXPECT_TRUE(placedAsSaid());
+    // Away from the world, or followed by it only at its steps: the object has to be asked.
+    Vec3 position{};
+    int layer = -1;
+    c->SetEnabled(false);
+    EXPECT_FALSE(c->PlacedObject(position, layer));
+    c->SetEnabled(true);
+    EXPECT_TRUE(placedAsSaid());
+    struct Other : ObjectWatcher {
+        void ObjectChanged(GameObject&, std::uint32_t) override {}
+    } other;
+    GameObject* watched = Object("Watched", {0, 0});
+    watched->GetTransform().SetWatcher(&other, 0);
+    auto* w = watched->AddComponent<CircleCollider2D>();
+    EXPECT_FALSE(w->PlacedObject(position, layer));
+    EXPECT_EQ(layer, -1);
+    watched->GetTransform().SetWatcher(nullptr, 0);
 }
