@@ -267,11 +267,28 @@ Bullet* Bullet::Find(const engine::GameObject& object)
     return object.GetComponent<Bullet>();
 }
 
+Bullet* Bullet::Find(const engine::Collider2D& collider)
+{
+    engine::Component* owner = collider.Owner();
+    if (owner != nullptr && &typeid(*owner) == &typeid(Bullet) && !owner->IsDestroying()) return static_cast<Bullet*>(owner);
+    return Find(collider.GetGameObject());
+}
+
 void Bullet::OnInit()
 {
     m_Trans = &GetTransform();
     m_Sprite = GetGameObject().GetComponentInChildren<engine::SpriteRenderer>(true);
     m_Collider = GetGameObject().GetComponent<engine::Collider2D>();
+    // The areas a bullet crosses ask its collider for it on every step.
+    if (m_Collider != nullptr) m_Collider->SetOwner(this);
+}
+
+void Bullet::OnDestroy()
+{
+    // Only a collider that stays on the object outlives the bullet: one going with it, or gone
+    // before it, is not asked (GetComponent passes over both).
+    engine::Collider2D* collider = GetGameObject().GetComponent<engine::Collider2D>();
+    if (collider != nullptr && collider == m_Collider && collider->Owner() == this) collider->SetOwner(nullptr);
 }
 
 void Bullet::OnShow(std::unique_ptr<BulletData> data)

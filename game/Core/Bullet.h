@@ -69,6 +69,9 @@ public:
     // The object's bullet, as GetComponent<Bullet> finds it, without a dynamic_cast (whose
     // failures on the components before it compare type names) for every area a bullet is in.
     static Bullet* Find(const engine::GameObject& object);
+    // The bullet on the collider's object: the one the collider names as its owner (a bullet
+    // names itself to its collider), else as Find of the object answers.
+    static Bullet* Find(const engine::Collider2D& collider);
 
     // The live-bullet budget: no launcher fires and no divide modifier splits while its
     // bullets would lift the count of live bullets above it, so play that keeps multiplying
@@ -120,6 +123,7 @@ public:
     engine::Vec3 Position() const;
 
     void Awake() override { OnInit(); }
+    void OnDestroy() override;
     void FixedUpdate() override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     void OnTriggerExit2D(engine::Collider2D& other) override;

@@ -36,11 +36,16 @@ void ContinuousTrigger::AddExclude(const Bullet& bullet) { m_ExcludeBullets.Add(
 void ContinuousTrigger::OnTriggerStay2D(engine::Collider2D& other)
 {
     if (m_OnBulletStay.Empty() || m_Collider == nullptr) return;
+    // Where the physics holds the bullet and its layer, read from its own record: the bullet's
+    // object is not read at all for a crowd sitting in the area.
+    engine::Vec3 position;
+    int layer = 0;
+    const bool placed = other.PlacedObject(position, layer);
     // Enemies cross the areas too; only the bullet layer is worth a component lookup.
-    if (other.GetGameObject().Layer() != Constant::Layer::BulletId) return;
-    Bullet* bullet = Bullet::Find(other.GetGameObject());
+    if ((placed ? layer : other.GetGameObject().Layer()) != Constant::Layer::BulletId) return;
+    Bullet* bullet = Bullet::Find(other);
     if (bullet == nullptr || bullet->Hided()) return;
-    if (!Covers(bullet->Position().XY())) return;
+    if (!Covers((placed ? position : bullet->Position()).XY())) return;
     if (m_ExcludeBullets.Contains(bullet->SerialId())) return;
     m_OnBulletStay.Invoke(*bullet);
 }
@@ -50,7 +55,7 @@ void ContinuousTrigger::OnTriggerExit2D(engine::Collider2D& other)
     if (m_OnBulletStay.Empty() || m_ExcludeBullets.Count() == 0) return;
     // Enemies cross the areas too; only the bullet layer is worth a component lookup.
     if (other.GetGameObject().Layer() != Constant::Layer::BulletId) return;
-    Bullet* bullet = Bullet::Find(other.GetGameObject());
+    Bullet* bullet = Bullet::Find(other);
     if (bullet == nullptr) return;
     // A bullet that ended inside the area leaves it hidden; its id goes too, or the set would
     // keep every such id for the modifier's life.
