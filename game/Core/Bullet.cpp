@@ -197,6 +197,15 @@ TemplateCache& Templates()
     return cache;
 }
 
+// The component as a bullet not being destroyed, or null, without a dynamic_cast. Bullet is
+// final, so a component is one exactly when its dynamic type is. The type's record is unique
+// within one binary; if it is not (a component made in another shared object), this answers
+// null and the caller's plain lookup still finds it.
+Bullet* AsLiveBullet(engine::Component& c)
+{
+    return &typeid(c) == &typeid(Bullet) && !c.IsDestroying() ? static_cast<Bullet*>(&c) : nullptr;
+}
+
 } // namespace
 
 std::unique_ptr<BulletData> Bullet::CreateData() { return ReferencePool::Acquire<BulletData>(); }
@@ -254,23 +263,19 @@ bool Bullet::HasRoomFor(int more)
 
 Bullet* Bullet::Find(const engine::GameObject& object)
 {
-    // Bullet is final, so a component is one exactly when its dynamic type is. The type's
-    // record is unique within one binary; if it is not (a component made in another shared
-    // object), the plain lookup below still answers. Bullet templates put the bullet after
-    // its sprite and collider, so the search starts from the last component: an object holds
-    // one bullet, and every component passed over costs a cache miss on its type.
+    // Bullet templates put the bullet after its sprite and collider, so the search starts from
+    // the last component: an object holds one bullet, and every component passed over costs a
+    // cache miss on its type. If the quick test cannot tell, the plain lookup below answers.
     const auto& components = object.Components();
-    for (auto it = components.rbegin(); it != components.rend(); ++it) {
-        engine::Component* c = it->get();
-        if (&typeid(*c) == &typeid(Bullet) && !c->IsDestroying()) return static_cast<Bullet*>(c);
-    }
+    for (auto it = components.rbegin(); it != components.rend(); ++it)
+        if (Bullet* bullet = AsLiveBullet(*it->get())) return bullet;
     return object.GetComponent<Bullet>();
 }
 
 Bullet* Bullet::Find(const engine::Collider2D& collider)
 {
-    engine::Component* owner = collider.Owner();
-    if (owner != nullptr && &typeid(*owner) == &typeid(Bullet) && !owner->IsDestroying()) return static_cast<Bullet*>(owner);
+    if (engine::Component* owner = collider.Owner())
+        if (Bullet* bullet = AsLiveBullet(*owner)) return bullet;
     return Find(collider.GetGameObject());
 }
 
